@@ -1,0 +1,221 @@
+#include "game/progress/save_game.h"
+
+#include "platform/services/prefs.h"
+
+#include <cassert>
+#include <limits>
+
+namespace gloam {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The record's fields in declaration order, which is also the order of the JSON keys.
+template <class Data, class Visit>
+void forEachField(Data& d, Visit&& visit)
+{
+    visit("playerID", d.playerID);
+    visit("bEnableSound", d.bEnableSound);
+    visit("iClearStageCount", d.iClearStageCount);
+    visit("iDeathCount", d.iDeathCount);
+    visit("iVolume", d.iVolume);
+    visit("iStoryChapter1Number", d.iStoryChapter1Number);
+    visit("iStoryChapter2Number", d.iStoryChapter2Number);
+    visit("iStoryChapter3Number", d.iStoryChapter3Number);
+    visit("iStoryChapter4Number", d.iStoryChapter4Number);
+    visit("bEnding1", d.bEnding1);
+    visit("bEnding2", d.bEnding2);
+    visit("bEnding3", d.bEnding3);
+    visit("TotalMilliseconds", d.TotalMilliseconds);
+}
+
+bool isField(std::string_view name)
+{
+    bool found = false;
+    const CSaveGame::SaveData probe;
+    forEachField(probe, [&](std::string_view field, const auto&) { found = found || field == name; });
+    return found;
+}
+
+[[noreturn]] void wrongType(std::string_view name, std::string_view expected)
+{
+    throw SaveFormatError("key \"" + std::string(name) + "\": expected " + std::string(expected));
+}
+
+// The JSON reader would turn numbers and bools into one another; a record refuses that.
+void readValue(const Json& value, std::string_view name, std::string& out)
+{
+    if (!value.is_string())
+        wrongType(name, "a string");
+    out = value.get<std::string>();
+}
+
+void readValue(const Json& value, std::string_view name, bool& out)
+{
+    if (!value.is_boolean())
+        wrongType(name, "true or false");
+    out = value.get<bool>();
+}
+
+void readValue(const Json& value, std::string_view name, std::int32_t& out)
+{
+    constexpr auto low = std::numeric_limits<std::int32_t>::min();
+    constexpr auto high = std::numeric_limits<std::int32_t>::max();
+    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
+        : value.is_number_integer()              ? value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high
+                                                 : false;
+    if (!fits)
+        wrongType(name, "a 32-bit integer");
+    out = static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
+void readValue(const Json& value, std::string_view name, double& out)
+{
+    if (!value.is_number())
+        wrongType(name, "a number");
+    out = value.get<double>();
+}
+
+std::string textOf(const Etc::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+Etc::Bytes bytesOf(std::string_view text) { return Etc::Bytes(text.begin(), text.end()); }
+
+} // namespace
+
+void CSaveGame::SaveData::clear() { *this = SaveData(); }
+
+bool CSaveGame::SaveData::isZero() const { return iClearStageCount <= 0 && iVolume == 100 && iDeathCount <= 0; }
+
+void CSaveGame::SaveData::StageInit()
+{
+    iClearStageCount = 0;
+    iStoryChapter1Number = -1;
+    iStoryChapter2Number = -1;
+    iStoryChapter3Number = -1;
+    iStoryChapter4Number = -1;
+    bEnding1 = false;
+    bEnding2 = false;
+    bEnding3 = false;
+}
+
+bool CSaveGame::SaveData::isStageAllClear() const
+{
+    return iStoryChapter1Number != -1 && iStoryChapter2Number != -1 && iStoryChapter3Number != -1
+        && iStoryChapter4Number != -1 && iClearStageCount > 23;
+}
+
+Json saveDataToJson(const CSaveGame::SaveData& data)
+{
+    Json object = Json::object();
+    forEachField(data, [&](const char* name, const auto& value) { object[name] = value; });
+    return object;
+}
+
+CSaveGame::SaveData saveDataFromJson(const Json& object, SaveKeys rule)
+{
+    if (!object.is_object())
+        throw SaveFormatError("not a JSON object");
+    if (rule == SaveKeys::MissingCleared)
+        for (const auto& [name, value] : object.items())
+            if (!isField(name))
+                throw SaveFormatError("unknown key \"" + name + "\"");
+    CSaveGame::SaveData data;
+    forEachField(data, [&](const char* name, auto& field) {
+        const auto found = object.find(name);
+        if (found != object.end())
+            readValue(*found, name, field);
+        else if (rule == SaveKeys::AllRequired)
+            throw SaveFormatError("missing key \"" + std::string(name) + "\"");
+    });
+    return data;
+}
+
+std::string CSaveGame::key;
+
+CSaveGame::CSaveGame() : mLoadedTime(Clock::now()) { }
+
+CSaveGame::CSaveGame(const SaveData& record)
+    : data(record)
+    , mPlayingTime(record.TotalMilliseconds > 0 ? record.TotalMilliseconds : 0)
+    , mLoadedTime(Clock::now())
+{
+}
+
+CSaveGame CSaveGame::LoadFromDisk(const Prefs& prefs)
+{
+    const std::string text = prefs.get(PlayerPrefsKey);
+    if (text.empty())
+        return CSaveGame();
+    try {
+        return FromString(text);
+    } catch (const std::exception&) {
+        // A broken store is a first start; the text stays until a save keeps it aside.
+        return CSaveGame();
+    }
+}
+
+CSaveGame CSaveGame::FromString(std::string_view s)
+{
+    assert(!key.empty() && "the store password is set from the settings at start-up");
+    const std::string text = Etc::DecryptText(s, key);
+    Json object;
+    try {
+        object = Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw SaveFormatError(std::string("not JSON: ") + e.what());
+    }
+    return CSaveGame(saveDataFromJson(object, SaveKeys::AllRequired));
+}
+
+CSaveGame CSaveGame::FromBytes(const Etc::Bytes& b) { return FromString(textOf(b)); }
+
+std::string CSaveGame::ToString() const
+{
+    assert(!key.empty() && "the store password is set from the settings at start-up");
+    // A playerID from outside may hold broken UTF-8; it is mended rather than failing the save.
+    const std::string text = saveDataToJson(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Etc::EncryptText(text, key);
+}
+
+Etc::Bytes CSaveGame::ToBytes() const { return bytesOf(ToString()); }
+
+Etc::Bytes CSaveGame::ToBytesFromDiskString() const { return bytesOf(json); }
+
+bool CSaveGame::SaveToDisk(Prefs& prefs)
+{
+    data.TotalMilliseconds = TotalPlayingTime().count();
+    return StoreToDisk(prefs);
+}
+
+bool CSaveGame::StoreToDisk(Prefs& prefs)
+{
+    json = ToString();
+    if (!keepUnreadableText(prefs))
+        return false;
+    return prefs.set(PlayerPrefsKey, json);
+}
+
+// A stored text that cannot be read (say, after the password setting changed) would be lost
+// for good by the save; keeping it aside lets it be recovered. If it cannot be kept, the save
+// does not go ahead.
+bool CSaveGame::keepUnreadableText(Prefs& prefs) const
+{
+    const std::string stored = prefs.get(PlayerPrefsKey);
+    if (stored.empty() || stored == json)
+        return true;
+    try {
+        FromString(stored);
+        return true;
+    } catch (const std::exception&) {
+    }
+    if (prefs.get(UnreadableKey) == stored)
+        return true;
+    return prefs.set(UnreadableKey, stored);
+}
+
+CSaveGame::Milliseconds CSaveGame::TotalPlayingTime() const
+{
+    return mPlayingTime + std::chrono::duration_cast<Milliseconds>(Clock::now() - mLoadedTime);
+}
+
+} // namespace gloam

@@ -1,0 +1,74 @@
+#pragma once
+// Scene files and templates on disk, and the building of scenes and template instances from them.
+//
+// A scene file is {"objects": [object, ...]}. An object is
+//   {"name": ..., "tag": ..., "layer": 0..31, "active": bool, "position": [x, y, z],
+//    "rotation": [x, y, z] (degrees), "scale": [x, y, z], "components": [...], "children": [...]}
+// or a template instance {"template": NAME, ...the same keys..., "overrides": {PATH: patch}},
+// where PATH names an object inside the template ("" for its root) and a patch has the keys of an
+// object; a patch's components merge into the template's component of the same type, or are
+// added. A component is {"type": NAME, "enabled": bool, field: value, ...}.
+#include "platform/core/engine.h"
+#include "platform/data/field_traits.h"
+#include "platform/data/load_context.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+/// A template named in a field; instanced at run time (effect pools and the like).
+struct TemplateRef {
+    std::string name;
+    explicit operator bool() const { return !name.empty(); }
+};
+
+class SceneLibrary : public SceneSource, public EngineSystem {
+public:
+    explicit SceneLibrary(std::string assetsDir);
+
+    const std::string& assetsDir() const { return assetsDir_; }
+    std::string scenePath(const std::string& sceneName) const;
+    std::string templatePath(const std::string& templateName) const;
+
+    /// Reads assets/scenes/build.json: {"scenes": [name, ...]}.
+    bool readBuildList(std::vector<std::string>& names, std::string& error) const;
+
+    /// SceneSource: builds assets/scenes/<name>.json into the scene; problems are logged.
+    bool build(Scene& scene) override;
+    /// Builds a scene file into the scene; returns every problem found.
+    std::vector<LoadError> buildFile(const std::string& file, Scene& scene) const;
+    /// Builds JSON text (tests) as if read from `file`.
+    std::vector<LoadError> buildText(const std::string& text, const std::string& file, Scene& scene) const;
+
+    /// Whether a template of that name exists.
+    bool hasTemplate(const std::string& name) const;
+    /// Creates a template instance under parent and wakes it; nullptr (logged) on failure.
+    GameObject* instantiate(const TemplateRef& ref, Scene& scene, GameObject* parent = nullptr) const;
+
+    /// Validates scene files without running them: every problem, one per entry.
+    std::vector<LoadError> check(const std::vector<std::string>& files) const;
+    /// Every scene file of the build list.
+    std::vector<std::string> shippedSceneFiles() const;
+
+private:
+    const nlohmann::ordered_json* loadTemplate(const std::string& name, std::string& error) const;
+    bool expandTemplate(nlohmann::ordered_json& object, LoadContext& ctx, int depth) const;
+    GameObject* buildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent,
+                            GameObject* documentRoot, LoadContext& ctx, const std::string& parentPath) const;
+    void buildComponent(const nlohmann::ordered_json& j, GameObject& object, LoadContext& ctx) const;
+
+    std::string assetsDir_;
+    mutable std::map<std::string, std::optional<nlohmann::ordered_json>> templates_;
+};
+
+template <>
+struct FieldTraits<TemplateRef> {
+    static bool read(const nlohmann::ordered_json& j, TemplateRef& out, LoadContext& ctx);
+};
+
+} // namespace gloam
