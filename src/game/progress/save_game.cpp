@@ -57,14 +57,20 @@ void readValue(const Json& value, std::string_view name, bool& out)
     out = value.get<bool>();
 }
 
+bool fitsInt32(const Json& value)
+{
+    constexpr std::int64_t low = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t high = std::numeric_limits<std::int32_t>::max();
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high);
+    if (value.is_number_integer())
+        return value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high;
+    return false;
+}
+
 void readValue(const Json& value, std::string_view name, std::int32_t& out)
 {
-    constexpr auto low = std::numeric_limits<std::int32_t>::min();
-    constexpr auto high = std::numeric_limits<std::int32_t>::max();
-    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(high)
-        : value.is_number_integer()              ? value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high
-                                                 : false;
-    if (!fits)
+    if (!fitsInt32(value))
         wrongType(name, "a 32-bit integer");
     out = static_cast<std::int32_t>(value.get<std::int64_t>());
 }
