@@ -1,0 +1,12 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+/// Validates scene files (every shipped scene when none are given): one line per problem,
+/// exit status 1 when there is any.
+int runCheck(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+} // namespace gloam

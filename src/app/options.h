@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the gloam binary.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+struct ScreenshotRequest {
+    std::string file;
+    long frame = 0;
+};
+
+struct Options {
+    enum class Mode { Window, Headless, Check, SaveShow, SaveWrite, Help };
+    Mode mode = Mode::Window;
+    std::string scene;              // empty: the first scene of the build list
+    std::string replayFile;         // headless
+    std::string recordFile;         // window
+    std::optional<long> frames;     // headless
+    std::optional<double> fps;      // headless; 50 (or the replay's) by default
+    std::uint64_t seed = 1;
+    std::string prefsDir;
+    std::vector<ScreenshotRequest> screenshots;
+    std::vector<std::string> checkFiles;
+    std::string saveFile;
+};
+
+std::string usageText();
+
+/// Fills options; on a bad command line returns false with a message (exit status 2).
+bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+
+} // namespace gloam

@@ -1,0 +1,43 @@
+#pragma once
+// Everything both runners share: the settings, the component types, the scene library and build
+// list, and the engine with its platform systems.
+#include "platform/core/engine.h"
+#include "platform/data/scene_library.h"
+
+#include <memory>
+#include <string>
+
+namespace gloam {
+
+class RenderSystem;
+
+struct RuntimeConfig {
+    bool headless = true;
+    std::string prefsDir;
+    std::uint64_t seed = 1;
+    int width = 1280;
+    int height = 720;
+};
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+
+    /// False with a message naming the file and field when the game cannot start.
+    bool init(const RuntimeConfig& config, std::string& error);
+    Engine& engine() { return *engine_; }
+    SceneLibrary& library() { return *library_; }
+    RenderSystem* renderer() const { return renderer_; }
+    /// The scene to start in: `name`, or the first of the build list when empty.
+    bool startScene(const std::string& name, std::string& error);
+
+private:
+    void installSystems(const RuntimeConfig& config);
+
+    std::unique_ptr<Engine> engine_;
+    SceneLibrary* library_ = nullptr;
+    RenderSystem* renderer_ = nullptr;
+};
+
+} // namespace gloam

@@ -1,0 +1,63 @@
+#pragma once
+// Replays: recorded input played back frame by frame, so headless runs repeat exactly.
+//
+//   {"fps": 50, "events": [{"frame": 12, "finger": 0, "phase": "began", "x": 0.30, "y": 0.50},
+//                          {"frame": 80, "key": "escape"},
+//                          {"frame": 90, "key": "right", "phase": "down"}, ...]}
+//
+// x and y are viewport coordinates (0..1, origin bottom left). A finger that is down and has no
+// event in a frame is stationary. A key event without a phase is a tap: down on its frame, up on
+// the next. Frames count from 0; events are in frame order.
+#include "platform/input/input.h"
+
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+struct ReplayEvent {
+    long frame = 0;
+    bool isKey = false;
+    int finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 viewport;
+    Key key = Key::Count;
+    /// For keys: 0 tap, 1 down, 2 up.
+    int keyAction = 0;
+};
+
+class Replay {
+public:
+    int fps = 50;
+    std::vector<ReplayEvent> events;
+
+    /// Reads and checks a replay; on failure `error` names the file and the event.
+    static bool load(const std::string& path, Replay& out, std::string& error);
+    static bool parse(const std::string& text, const std::string& path, Replay& out, std::string& error);
+    std::string toJson() const;
+    bool save(const std::string& path, std::string& error) const;
+
+    /// Feeds the events of this frame into input (screen in pixels).
+    void feed(long frame, Input& input, int screenWidth, int screenHeight);
+    long lastFrame() const { return events.empty() ? -1 : events.back().frame; }
+
+private:
+    std::size_t next_ = 0;
+    std::vector<Key> releaseNext_;
+};
+
+/// Collects what the player did in the window, frame by frame.
+class ReplayRecorder {
+public:
+    explicit ReplayRecorder(int fps) { replay_.fps = fps; }
+    void setFrame(long frame) { frame_ = frame; }
+    void touch(int finger, TouchPhase phase, Vec2 pixels, int screenWidth, int screenHeight);
+    void key(Key key, bool down);
+    const Replay& replay() const { return replay_; }
+
+private:
+    Replay replay_;
+    long frame_ = 0;
+};
+
+} // namespace gloam

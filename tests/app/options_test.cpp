@@ -1,0 +1,56 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace gloam {
+namespace {
+
+TEST(OptionsTest, HeadlessRunWithEverything)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--headless", "--scene", "1-1", "--replay", "r.json", "--frames", "300", "--fps", "9",
+                              "--seed", "7", "--prefs-dir", "/tmp/p", "--screenshot", "a.png@10", "--screenshot", "b@c.png@20"},
+                             o, error))
+        << error;
+    EXPECT_EQ(o.mode, Options::Mode::Headless);
+    EXPECT_EQ(o.scene, "1-1");
+    EXPECT_EQ(*o.frames, 300);
+    EXPECT_DOUBLE_EQ(*o.fps, 9.0);
+    EXPECT_EQ(o.seed, 7u);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[1].file, "b@c.png");
+    EXPECT_EQ(o.screenshots[1].frame, 20);
+}
+
+TEST(OptionsTest, CheckTakesFiles)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--check", "a.json", "b.json"}, o, error));
+    EXPECT_EQ(o.checkFiles, (std::vector<std::string>{"a.json", "b.json"}));
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--headless", "--frames", "0"}, "--frames wants a whole number of at least 1, got \"0\""},
+        {{"--headless", "--frames", "ten"}, "--frames wants a whole number of at least 1, got \"ten\""},
+        {{"--headless", "--fps", "-5"}, "--fps wants a number above 0 and at most 1000, got \"-5\""},
+        {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot wants FILE@FRAME (a frame number of at least 0), got \"shot.png\""},
+        {{"--frames", "10"}, "--replay, --frames, --fps and --screenshot go with --headless"},
+        {{"--headless", "--record", "r.json"}, "--record plays in the window; it cannot be combined with another mode"},
+        {{"--headless", "--check"}, "--check cannot be combined with the other mode given"},
+    };
+    for (const auto& [args, message] : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parseOptions(args, o, error)) << message;
+        EXPECT_EQ(error, message);
+    }
+}
+
+} // namespace
+} // namespace gloam

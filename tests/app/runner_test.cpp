@@ -1,0 +1,78 @@
+// Runs the real binary, as a player's support or CI would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result run(const std::string& args)
+{
+    std::string command = std::string(GLOAM_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), p))
+        r.out += buffer.data();
+    int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(RunnerTest, HeadlessRunIsRepeatableAndSummarised)
+{
+    Result a = run("--headless --scene sandbox-core --frames 200");
+    Result b = run("--headless --scene sandbox-core --frames 200");
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find(R"("first_scene":"sandbox-core")"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(R"("last_scene":"sandbox-core-2")"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(R"({"name":"sandbox-core-2","frame":)"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(R"("frames":200)"), std::string::npos) << a.out;
+}
+
+TEST(RunnerTest, UnknownOptionOrSceneIsAUsageError)
+{
+    Result bad = run("--headless --frames x");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("usage:"), std::string::npos);
+    Result unknown = run("--headless --scene 9-9 --frames 5");
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.out.find("unknown scene \"9-9\""), std::string::npos) << unknown.out;
+}
+
+TEST(RunnerTest, BrokenReplayIsRefusedNamingFileAndEvent)
+{
+    auto file = std::filesystem::temp_directory_path() / "gloam-broken-replay.json";
+    std::ofstream(file) << R"({"events": [{"frame": 0, "finger": 0, "phase": "began", "x": 0.1, "y": 0.1}, {"frame": 2, "finger": 11, "phase": "ended", "x": 0, "y": 0}]})";
+    Result r = run("--headless --scene sandbox-core --replay " + file.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(file.string() + ": event 1: \"finger\" must be a whole number in 0..9"), std::string::npos) << r.out;
+    std::filesystem::remove(file);
+}
+
+TEST(RunnerTest, CheckNamesFileObjectPathAndField)
+{
+    auto file = std::filesystem::temp_directory_path() / "gloam-broken-scene.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Crates", "children": [{"name": "Crate", "components": [{"type": "SandboxMover", "velocity": "fast"}]}]}]})";
+    Result broken = run("--check " + file.string());
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.out.find(file.string() + ": /Crates/Crate: SandboxMover.velocity: expected [x, y, z], got \"fast\""),
+              std::string::npos)
+        << broken.out;
+    Result shipped = run("--check");
+    EXPECT_EQ(shipped.status, 0) << shipped.out;
+    std::filesystem::remove(file);
+}
+
+} // namespace

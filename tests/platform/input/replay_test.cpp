@@ -1,0 +1,101 @@
+#include "platform/input/replay.h"
+
+#include <gtest/gtest.h>
+
+namespace gloam {
+namespace {
+
+TEST(ReplayTest, FeedsTouchesInPixelsAndKeysAsTaps)
+{
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(R"({"fps": 50, "events": [
+        {"frame": 1, "finger": 0, "phase": "began", "x": 0.25, "y": 0.5},
+        {"frame": 3, "finger": 0, "phase": "moved", "x": 0.3, "y": 0.5},
+        {"frame": 3, "key": "escape"},
+        {"frame": 5, "finger": 0, "phase": "ended", "x": 0.3, "y": 0.5}]})",
+                              "walk.json", r, error))
+        << error;
+    Input input;
+    std::vector<std::string> seen;
+    for (long f = 0; f < 7; ++f) {
+        input.beginFrame();
+        r.feed(f, input, 1280, 720);
+        std::string s = std::to_string(f) + ":";
+        for (const Touch& t : input.touches())
+            s += std::string(phaseName(t.phase)) + "@" + std::to_string(static_cast<int>(t.position.x));
+        if (input.backKeyDown())
+            s += "+back";
+        seen.push_back(s);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:", "1:began@320", "2:stationary@320", "3:moved@384+back",
+                                              "4:stationary@384", "5:ended@384", "6:"}));
+}
+
+TEST(ReplayTest, RoundTripThroughTheRecorder)
+{
+    ReplayRecorder rec(50);
+    rec.setFrame(4);
+    rec.touch(0, TouchPhase::Began, {640, 180}, 1280, 720);
+    rec.key(Key::Right, true);
+    rec.setFrame(9);
+    rec.key(Key::Right, false);
+    Replay back;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(rec.replay().toJson(), "rec.json", back, error)) << error;
+    ASSERT_EQ(back.events.size(), 3u);
+    EXPECT_FLOAT_EQ(back.events[0].viewport.x, 0.5f);
+    EXPECT_FLOAT_EQ(back.events[0].viewport.y, 0.25f);
+    EXPECT_EQ(back.events[2].keyAction, 2);
+}
+
+struct BadReplay {
+    const char* name;
+    const char* text;
+    const char* message;
+};
+
+class BadReplays : public ::testing::TestWithParam<BadReplay> {};
+
+TEST_P(BadReplays, AreRefusedNamingFileAndEvent)
+{
+    Replay r;
+    std::string error;
+    EXPECT_FALSE(Replay::parse(GetParam().text, "run.json", r, error));
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, BadReplays,
+    ::testing::Values(
+        BadReplay{"NotJson", "{", "run.json: not JSON: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing object key - unexpected end of input; expected string literal"},
+        BadReplay{"NoEvents", R"({"fps": 50})", "run.json: expected {\"fps\": N, \"events\": [...]}"},
+        BadReplay{"BadPhase", R"({"events": [{"frame": 0, "finger": 0, "phase": "tap", "x": 0, "y": 0}]})",
+                  "run.json: event 0: \"phase\" must be began, moved, stationary, ended or cancelled, got \"tap\""},
+        BadReplay{"OutsideTheScreen", R"({"events": [{"frame": 0, "finger": 0, "phase": "began", "x": 1.5, "y": 0}]})",
+                  "run.json: event 0: \"x\" and \"y\" must be numbers in 0..1"},
+        BadReplay{"FramesOutOfOrder", R"({"events": [{"frame": 9, "key": "escape"}, {"frame": 3, "key": "escape"}]})",
+                  "run.json: event 1: frame 3 comes before frame 9"},
+        BadReplay{"UnknownKey", R"({"events": [{"frame": 1, "key": "f13"}]})", "run.json: event 0: unknown key \"f13\""},
+        BadReplay{"NegativeFrame", R"({"events": [{"frame": -1, "key": "escape"}]})",
+                  "run.json: event 0: \"frame\" must be a whole number >= 0"},
+        BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InputTest, FingerLiftedInTheFrameItWentDownEndsOnTheNextFrame)
+{
+    Input input;
+    input.beginFrame();
+    input.touchEvent(3, TouchPhase::Began, {10, 10});
+    input.touchEvent(3, TouchPhase::Ended, {10, 10});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+    input.beginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+} // namespace
+} // namespace gloam
