@@ -46,7 +46,6 @@ private:
     std::vector<Entry> entries_;
     double now_ = 0;
     std::uint32_t nextId_ = 1;
-    bool running_ = false;
 };
 
 } // namespace gloam
