@@ -17,7 +17,8 @@
 // - keys: [time, value] in time order, linear between keys and flat beyond the ends.
 // - events: [time, operation]; each calls that operation on every component of the clip's own
 //   object whose schema offers it. Names are bound when the scene loads; an event no component
-//   offers, a target that is missing or a property nothing can take is a load error.
+//   offers, a target that is missing or a property nothing can take is a load error. A curve's
+//   target object must live as long as the clip's object: it is held, not looked up each frame.
 //
 // Playing: a started clip is sampled at time 0 at the next animation pass, then moves on by each
 // frame's game time (frozen at time scale 0). The pass runs in AnimationSystem::postUpdate, after

@@ -41,7 +41,7 @@ void AnimationSystem::postUpdate()
     // Index-based: events may enable players (appended) or disable them (holes).
     for (std::size_t i = 0; i < players_.size(); ++i) {
         AnimationPlayer* player = players_[i];
-        // A player disabled and enabled again by an event is listed twice: one pass per frame.
+        // A player switched off and on again by an event comes back at the end: still one pass a frame.
         if (!player || player->sampledFrame_ == frame)
             continue;
         player->sampledFrame_ = frame;

@@ -4,6 +4,9 @@ namespace gloam {
 
 void Animator::awake()
 {
+    // Listed up front so that the first write in play allocates nothing.
+    if (!findParameter(parameter))
+        parameters_.push_back({parameter, 0});
     for (AnimatorState& s : states)
         bindIfNeeded(s.clip);
 }

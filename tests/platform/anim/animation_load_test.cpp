@@ -78,11 +78,12 @@ INSTANTIATE_TEST_SUITE_P(Anim, BadClipData,
                         {"state": 2, "clip": {"name": "fall"}}]}])",
                     "stage.json: /Battery: Animator.states: two states have the value 2"}));
 
+// Also the ones listed after the player: binding waits for the whole file.
 TEST(AnimLoad, EventsBindToEveryComponentOfTheObjectThatOffersTheOperation)
 {
     AnimEngine e;
-    e.loadThing(R"([{"type": "AnimProbe"}, {"type": "AnimProbe"}, {"type": "Animation", "defaultClip": "a",
-        "clips": [{"name": "a", "events": [[0, "onStart"]]}]}])");
+    e.loadThing(R"([{"type": "AnimProbe"}, {"type": "Animation", "defaultClip": "a",
+        "clips": [{"name": "a", "events": [[0, "onStart"]]}]}, {"type": "AnimProbe"}])");
     e.frames(1);
     EXPECT_EQ(AnimProbe::firedText(), "start@1 start@1");
 }
