@@ -22,8 +22,8 @@
 //
 // Playing: a started clip is sampled at time 0 at the next animation pass, then moves on by each
 // frame's game time (frozen at time scale 0). The pass runs in AnimationSystem::postUpdate, after
-// the frame ticks and due routines and before the late ticks; without an AnimationSystem in the
-// engine nothing is sampled. Each pass writes the curves first, then fires the events it passed
+// the frame ticks and due routines and before the late ticks; players register with it when
+// enabled, so add it to the engine before scenes load (without one nothing is sampled). Each pass writes the curves first, then fires the events it passed
 // over, in time order, each once per pass over the clip: an event at 0 fires when the clip starts,
 // one at the length fires at the end (for a loop, once per loop), a long frame fires all it skips,
 // and a frame that wraps a loop several times fires them once per wrap (at most 32 wraps). When an
