@@ -1,0 +1,236 @@
+#pragma once
+// The player character: turns move, jump and action requests into velocity and behaviour states,
+// and hands the displacement to the character controller once per late tick. Lives on the scene
+// object "Player" next to a CharacterController2D, an Animator (integer "State") and an
+// AudioSource.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/data/scene_library.h"
+#include "platform/physics/physics_types.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class BoxCollider2D;
+class CharacterController2D;
+class CircleCollider2D;
+class Collider2D;
+class ComponentRegistry;
+class Light2D;
+class Material;
+class PhysicsWorld;
+class SmoothFollow;
+
+class CPlayer : public Component {
+public:
+    /// Written to the animator's "State".
+    struct PlayerBehaviorState {
+        enum : int {
+            Idle = 0,
+            Walk = 1,
+            Jump = 2,
+            UphillWalk = 3,
+            Fall = 4,
+            Run = 5,
+            PushButton = 6,
+            PushLever = 7,
+            PullBox = 8,
+            PushBox = 9,
+            PullBoxIdle = 10,
+            PushBoxIdle = 11,
+        };
+    };
+    /// What lies underfoot; picks the footstep and landing sounds.
+    struct GroundType {
+        enum : int { LAND = 0, WATER = 1, METAL = 2, WOOD = 3 };
+    };
+
+    static constexpr int kFootStepEffectCount = 10;
+    static constexpr int kSoundCount = 9;
+    /// Layers 0, 4, 11, 18, 19 and 28: what counts as ground underfoot.
+    static constexpr int kGroundLayers = 269223953;
+
+    /// Units/s²; force areas change it while the player is inside.
+    float gravity = -10;
+    /// Multiplier of the horizontal target speed; 0.5 while starting up a slope.
+    float runSpeed = 1;
+    /// How fast the horizontal velocity reaches its target on the ground.
+    float groundDamping = 20;
+    float inAirDamping = 5;
+    /// Jump apex in units; recomputed at every jump from the frame rate.
+    float jumpHeight = 0.5f;
+
+private:
+    float normalizedHorizontalSpeed = 0;
+    CharacterController2D* _controller = nullptr;
+    Animator* _animator = nullptr;
+    Vec3 _velocity;
+    /// Restored whenever the player leaves a carrier.
+    Vec3 _scale{0.25f, 0.25f, 0.25f};
+    bool wantJump = false;
+
+public:
+    bool hasKey = false;
+    /// The last checkpoint reached; also through CheckPoint().
+    int iCurrentCheckPointNumber = 0;
+
+    static constexpr float PLAYER_TURN_DELAY = 0.2f;
+
+    /// While the pause panel is open every tick of the player does nothing.
+    bool isGamePause = false;
+
+private:
+    bool bMove = false;
+    bool bMoveRight = true;
+    bool bCatcheObjectDirRight = false;
+    bool bDie = false;
+    /// The jump began going up a slope: the controller skips its sideways pass.
+    bool isSlopJump = false;
+    /// A fall faster than 1.7 units/s: the landing sound is due.
+    bool isLanding = false;
+    bool bInDoor = false;
+    bool bMoveToDoor = false;
+    Vec3 doorPosition;
+    bool bTriggerPositionMove = false;
+    bool bCatchPositionMove = false;
+    float fPlayerTurnDelay = 1;
+    /// +90 faces right, -90 faces left.
+    float fPlayerTurnAngle = 90;
+    /// Input is ignored while negative; counts back up by dt.
+    float fPlayerMoveStunDelay = 0;
+    float fPlayerWalkTime = 0;
+    /// Respawn position; z is always -0.2.
+    Vec3 initPlayerPosition;
+    Vec3 DiePlayerPosition;
+    Vec3 CatchTargetPosition;
+    GameObject* model = nullptr;
+    GameObject* cam = nullptr;
+    GameObject* touchTriggerObject = nullptr;
+    GameObject* catchItem = nullptr;
+
+public:
+    /// The model's dissolve material: "_Cut" 0 shows it, 0.3 dissolves it.
+    Material* playerMatrial = nullptr;
+
+private:
+    float fPlayerAlphaCut = 0.3f;
+    float fButtonPushTime = -10;
+    GameObject* PlayerLightCollider = nullptr;
+    BoxCollider2D* PlayerBoxCollider = nullptr;
+    CircleCollider2D* PlayerBaseBody = nullptr;
+
+public:
+    /// By index: footstep of a ground type at 2 × type, its landing at 2 × type + 1, key at 8.
+    std::vector<AudioClip*> sounds;
+
+private:
+    AudioSource* sounder = nullptr;
+    float fFootStepSoundDelay = 0;
+    int iGroundType = GroundType::LAND;
+
+public:
+    /// Deaths in the current attempt.
+    int iDeathCount = 0;
+    /// Set at death; the stage controller shows the lives panel and clears it.
+    bool isRequestHpUI = false;
+
+private:
+    /// Smoothed real frame time; only the jump table reads it.
+    float deltaTime = 0;
+
+public:
+    TemplateRef WaterFootStepEffect_prefab;
+
+private:
+    std::array<GameObject*, kFootStepEffectCount> footStepEffect{};
+
+public:
+    // Lifecycle.
+    void awake() override;
+    void update() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+    /// Reset for a new life: at creation and on every respawn.
+    void init();
+
+    // Input requests.
+    void setMove(bool _bRight);
+    void setMoveCancel();
+    void setJump();
+    /// The action button's press.
+    void setAction();
+    /// The action button's release, drag-out and drag-end.
+    void ButtonUncatchObject();
+
+    bool isDie() const { return bDie; }
+    int CheckPoint() const { return iCurrentCheckPointNumber; }
+    void setCheckPoint(int number) { iCurrentCheckPointNumber = number; }
+
+    // Animation-event hooks.
+    void Ani_StartRun();
+    void Ani_Jump();
+    void Ani_JumpMotionFinish();
+    void Ani_UseSwitch();
+
+    // Death.
+    void onDie();
+    /// Every frame tick of the stage controller: true once the death dissolve has finished.
+    bool processDieAnimation();
+    /// Watches every light enabled now; one seeing the light collider kills the player.
+    void registerLightEvent(const std::vector<Light2D*>& lights);
+    void onEnter(GameObject& caster, Light2D& light);
+    void onExit(GameObject& caster, Light2D& light);
+
+    /// The camera follows the player (and not another object for a while).
+    bool isCameraShowMe() const;
+    void UncatchObject(bool toIdle);
+
+    // Controller reports.
+    void onControllerCollider(const RaycastHit2D& hit);
+    void onTriggerEnterEvent(Collider2D& col);
+    void onTriggerStayEvent(Collider2D& col);
+    void onTriggerExitEvent(Collider2D& col);
+
+    // Ground type and footsteps.
+    void checkGroundType();
+    void setGroundType(const std::string& tag);
+    int isPlatformMask() const { return kGroundLayers; }
+    void createFootStepEffect(int groundType);
+
+    /// Read-outs for the stage controller, the summary and tests.
+    int state() const;
+    Vec3 playerVelocity() const { return _velocity; }
+    int groundType() const { return iGroundType; }
+    bool facingRight() const { return bMoveRight; }
+    bool isMoving() const { return bMove; }
+
+private:
+    void processPlayer();
+    void processPlayerTurn();
+    void moveToTriggerButton();
+    void processMoveToDoor();
+    void processInDoorAnimation();
+    void processCatch();
+    void correctCartHeight();
+
+    void setState(int state);
+    void playOnce(int soundIndex);
+    float jumpHeightForFrameRate() const;
+    void setCut(float value);
+
+    PhysicsWorld* physics_ = nullptr;
+    SmoothFollow* _camFollow = nullptr;
+    /// The follow component of PlayerLightCollider (registered type "CFollowTarget").
+    Component* _lightFollow = nullptr;
+};
+
+void registerCPlayer(ComponentRegistry& registry);
+
+} // namespace gloam
