@@ -5,6 +5,7 @@
 // screen centre, y up, 1 unit = 1 UI pixel of the root's active height).
 #include "platform/core/math.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -19,10 +20,17 @@ struct DrawVertex {
 
 enum class TextAlign { Left, Center, Right };
 
+enum class BlendMode : std::uint8_t { Alpha, Additive };
+
 /// Material-like values a sprite can carry into its procedural picture.
 struct SpriteStyle {
     /// The dissolve of "_Cut": 0 fully shown, 0.3 and above fully dissolved.
     float cut = 0;
+    BlendMode blend = BlendMode::Alpha;
+    /// Strength 0..1 of live film grain laid over the picture (the television-noise material).
+    float grain = 0;
+    /// Varies per-drawable art (grain, speckle) without wall time, so runs repeat.
+    std::uint32_t seed = 0;
 };
 
 class DrawContext {
@@ -32,11 +40,20 @@ public:
     virtual void triangles(std::span<const DrawVertex> vertices, std::string_view spriteName = {}) = 0;
     /// The named procedural sprite on the unit quad [-0.5, 0.5]^2 placed by model.
     virtual void sprite(std::string_view spriteName, const Mat4& model, Color tint, SpriteStyle style = {}) = 0;
-    /// Text with its baseline box placed by model (size in the pass's units).
+    /// Text with its baseline box placed by model (size in the pass's units). The line box is
+    /// centred vertically on the model's origin; align puts the origin at its left end, middle or
+    /// right end.
     virtual void text(std::string_view text, const Mat4& model, float size, Color color, TextAlign align) = 0;
+    /// Width and line height of the text in the pass's units.
     virtual Vec2 measureText(std::string_view text, float size) = 0;
     /// Seconds of real time, for animated art (grain).
     virtual float time() const = 0;
+    /// Frames drawn so far; animated art is seeded by it so that headless runs repeat.
+    virtual long frame() const { return 0; }
+    /// Screen pixels per unit of this pass.
+    virtual float pixelsPerUnit() const { return 1; }
+    /// Triangles added onto what lies below (light cones, glows).
+    virtual void glowTriangles(std::span<const DrawVertex> vertices) { triangles(vertices); }
 };
 
 /// Drawn in the world pass, sorted by sortingOrder, then from far (large z) to near.

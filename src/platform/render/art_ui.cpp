@@ -1,0 +1,288 @@
+// The user interface: pale ivory marks on dark, translucent discs and plaques, so that the
+// controls sit over the film without breaking it.
+#include "platform/render/art.h"
+
+#include <array>
+#include <cmath>
+
+namespace gloam::art {
+
+namespace {
+
+constexpr Color kInk{0.07f, 0.06f, 0.055f, 0.72f};
+constexpr Color kIvory{0.9f, 0.87f, 0.79f, 1};
+
+Paint over(Paint top, Paint below)
+{
+    float k = 1 - top.a;
+    return {top.r + below.r * k, top.g + below.g * k, top.b + below.b * k, top.a + below.a * k};
+}
+
+/// A dark disc with a pale ring and a mark given by its distance function (in disc units, radius 1).
+template <class Mark>
+void disc(Canvas& c, Mark&& mark)
+{
+    float w = c.aspect();
+    float r = std::min(w, 1.0f) * 0.5f - c.pixel() * 1.5f;
+    Vec2 centre{w / 2, 0.5f};
+    c.shade([&](Vec2 p) {
+        float d = sdCircle(p, centre, r);
+        float ring = std::fabs(d + r * 0.06f) - r * 0.025f;
+        Vec2 q = (p - centre) / r;
+        Paint out = paint(kInk, c.cover(d));
+        out = over(paint(kIvory.withAlpha(0.7f), c.cover(ring)), out);
+        return over(paint(kIvory, c.cover(mark(q) * r)), out);
+    });
+}
+
+/// A dark plaque with rounded corners and a mark in plaque units (height 1, x centred).
+template <class Mark>
+void plaque(Canvas& c, Mark&& mark, float markAlpha = 1)
+{
+    float w = c.aspect();
+    Vec2 centre{w / 2, 0.5f};
+    c.shade([&](Vec2 p) {
+        float d = sdBox(p, centre, {w / 2 - c.pixel() * 1.5f, 0.5f - c.pixel() * 1.5f}, 0.18f);
+        float ring = std::fabs(d + 0.05f) - 0.012f;
+        Paint out = paint(kInk, c.cover(d));
+        out = over(paint(kIvory.withAlpha(0.55f), c.cover(ring)), out);
+        return over(paint(kIvory.withAlpha(markAlpha), c.cover(mark(p - centre))), out);
+    });
+}
+
+void paintJump(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float head = sdTriangle(q, {-0.42f, 0.0f}, {0.42f, 0.0f}, {0.0f, 0.45f});
+        return std::min(head, sdBox(q, {0, -0.22f}, {0.12f, 0.24f}));
+    });
+}
+
+void paintAction(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        // An open hand: palm and four fingers.
+        float palm = sdBox(q, {0.0f, -0.16f}, {0.22f, 0.2f}, 0.1f);
+        float fingers = 1e9f;
+        for (int i = 0; i < 4; ++i) {
+            float x = -0.17f + static_cast<float>(i) * 0.115f;
+            fingers = std::min(fingers, sdSegment(q, {x, 0.0f}, {x, 0.3f + (i == 1 || i == 2 ? 0.06f : 0.0f)}, 0.05f, 0.045f));
+        }
+        float thumb = sdSegment(q, {0.2f, -0.14f}, {0.38f, 0.06f}, 0.055f, 0.045f);
+        return std::min({palm, fingers, thumb});
+    });
+}
+
+void paintPause(Canvas& c)
+{
+    disc(c, [](Vec2 q) { return std::min(sdBox(q, {-0.17f, 0}, {0.09f, 0.34f}, 0.03f), sdBox(q, {0.17f, 0}, {0.09f, 0.34f}, 0.03f)); });
+}
+
+void paintPlay(Canvas& c)
+{
+    disc(c, [](Vec2 q) { return sdTriangle(q, {-0.24f, -0.38f}, {-0.24f, 0.38f}, {0.4f, 0.0f}); });
+}
+
+void paintExit(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float frame = std::max(std::fabs(sdBox(q, {-0.12f, 0}, {0.26f, 0.38f})) - 0.05f, q.x - 0.02f);
+        float arrow = std::min(sdBox(q, {0.12f, 0}, {0.22f, 0.05f}), sdTriangle(q, {0.26f, -0.17f}, {0.26f, 0.17f}, {0.46f, 0.0f}));
+        return std::min(frame, arrow);
+    });
+}
+
+void paintRestart(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float a = std::atan2(q.y, q.x);
+        float ring = std::fabs(q.length() - 0.32f) - 0.06f;
+        ring = std::max(ring, (a > 0.9f && a < 1.9f) ? 1.0f : -1.0f);
+        float head = sdTriangle(q, {0.05f, 0.18f}, {0.05f, 0.52f}, {0.28f, 0.36f});
+        return std::min(ring, head);
+    });
+}
+
+void paintContinue(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        return std::min(sdTriangle(q, {-0.38f, -0.3f}, {-0.38f, 0.3f}, {0.02f, 0.0f}),
+                        sdTriangle(q, {0.0f, -0.3f}, {0.0f, 0.3f}, {0.4f, 0.0f}));
+    });
+}
+
+// A life: the child's head and shoulders in a small medallion.
+void paintLife(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float head = sdCircle(q, {0.02f, 0.12f}, 0.26f);
+        float shoulders = std::max(sdCircle(q, {0.0f, -0.55f}, 0.42f), -q.y - 0.62f);
+        return std::min(head, shoulders);
+    });
+}
+
+void paintPageOn(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) { return paint(kIvory, c.cover(sdCircle(p, {w / 2, 0.5f}, std::min(w, 1.0f) * 0.4f))); });
+}
+
+void paintPageOff(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) {
+        float d = sdCircle(p, {w / 2, 0.5f}, std::min(w, 1.0f) * 0.36f);
+        return over(paint(kIvory.withAlpha(0.7f), c.cover(std::fabs(d) - 0.04f)), paint(kInk, c.cover(d)));
+    });
+}
+
+template <int N>
+void paintChapter(Canvas& c)
+{
+    // Roman numerals as strokes on a plaque: I, II, III, IV.
+    plaque(c, [](Vec2 q) {
+        auto bar = [&](float x) { return sdBox(q, {x, 0}, {0.035f, 0.26f}); };
+        auto vee = [&](float x) {
+            return std::min(sdSegment(q, {x - 0.13f, 0.26f}, {x, -0.26f}, 0.035f, 0.035f),
+                            sdSegment(q, {x + 0.13f, 0.26f}, {x, -0.26f}, 0.035f, 0.035f));
+        };
+        if constexpr (N == 1)
+            return bar(0);
+        else if constexpr (N == 2)
+            return std::min(bar(-0.08f), bar(0.08f));
+        else if constexpr (N == 3)
+            return std::min({bar(-0.16f), bar(0), bar(0.16f)});
+        else
+            return std::min(bar(-0.16f), vee(0.07f));
+    });
+}
+
+void paintLock(Canvas& c)
+{
+    float w = c.aspect();
+    float s = std::min(w, 1.0f);
+    c.shade([&](Vec2 p) {
+        Vec2 q = Vec2{p.x - w / 2, p.y - 0.5f} / s;
+        float body = sdBox(q, {0, -0.14f}, {0.3f, 0.24f}, 0.05f);
+        float shackle = std::max(std::fabs(sdCircle(q, {0, 0.12f}, 0.19f)) - 0.05f, -(q.y - 0.1f));
+        float hole = sdCircle(q, {0, -0.12f}, 0.06f);
+        float mark = std::min(body, shackle);
+        Paint out = paint(kIvory, c.cover(mark * s));
+        return over(paint(kInk.withAlpha(1), c.cover(hole * s)), out);
+    });
+}
+
+template <bool In>
+void paintAccount(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float head = sdCircle(q, {-0.1f, 0.16f}, 0.17f);
+        float body = std::max(sdCircle(q, {-0.1f, -0.42f}, 0.34f), -q.y - 0.48f);
+        float shaft = sdBox(q, {0.26f, 0.0f}, {0.14f, 0.045f});
+        float head2 = In ? sdTriangle(q, {0.1f, 0.0f}, {0.24f, 0.14f}, {0.24f, -0.14f})
+                         : sdTriangle(q, {0.48f, 0.0f}, {0.34f, 0.14f}, {0.34f, -0.14f});
+        return std::min({head, body, shaft, head2});
+    });
+}
+
+// A stage button: a film frame with sprocket holes.
+void paintStage(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) {
+        float d = sdBox(p, {w / 2, 0.5f}, {w / 2 - c.pixel() * 1.5f, 0.5f - c.pixel() * 1.5f}, 0.06f);
+        float window = sdBox(p, {w / 2, 0.5f}, {w / 2 - 0.1f, 0.3f}, 0.03f);
+        float hx = std::fmod(p.x + 10.0f, 0.14f) - 0.07f;
+        float holes = std::min(sdBox({hx, p.y}, {0, 0.9f}, {0.03f, 0.035f}, 0.01f), sdBox({hx, p.y}, {0, 0.1f}, {0.03f, 0.035f}, 0.01f));
+        Paint out = paint(kInk.withAlpha(0.85f), c.cover(d));
+        out = over(paint(kIvory.withAlpha(0.25f), c.cover(window) * c.cover(d)), out);
+        return over(paint(kIvory.withAlpha(0.6f), c.cover(holes) * c.cover(d)), out);
+    });
+}
+
+void paintStageLocked(Canvas& c)
+{
+    paintStage(c);
+    c.mask([&](Vec2) { return 0.55f; });
+}
+
+void paintPanel(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) {
+        float d = sdBox(p, {w / 2, 0.5f}, {w / 2 - c.pixel() * 1.5f, 0.5f - c.pixel() * 1.5f}, std::min(0.08f, w * 0.08f));
+        float ring = std::fabs(d + 0.025f) - 0.004f;
+        float grain = fbm({p.x * 8, p.y * 8}, c.seed(), 3);
+        Paint out = paint(mix(kInk, {0.12f, 0.11f, 0.1f, 0.82f}, grain), c.cover(d));
+        return over(paint(kIvory.withAlpha(0.45f), c.cover(ring)), out);
+    });
+}
+
+void paintButton(Canvas& c)
+{
+    plaque(c, [](Vec2) { return 1.0f; });
+}
+
+void paintSliderBar(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) {
+        float d = sdBox(p, {w / 2, 0.5f}, {w / 2 - c.pixel(), 0.22f}, 0.22f);
+        return over(paint(kIvory.withAlpha(0.5f), c.cover(std::fabs(d) - 0.03f)), paint(kInk, c.cover(d)));
+    });
+}
+
+void paintSliderFill(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) { return paint(kIvory.withAlpha(0.85f), c.cover(sdBox(p, {w / 2, 0.5f}, {w / 2 - c.pixel(), 0.14f}, 0.14f))); });
+}
+
+void paintSliderThumb(Canvas& c)
+{
+    float w = c.aspect();
+    float r = std::min(w, 1.0f) * 0.5f - c.pixel() * 1.5f;
+    c.shade([&](Vec2 p) {
+        float d = sdCircle(p, {w / 2, 0.5f}, r);
+        return over(paint(kInk.withAlpha(1), c.cover(sdCircle(p, {w / 2, 0.5f}, r * 0.35f))), paint(kIvory, c.cover(d)));
+    });
+}
+
+void paintDim(Canvas& c)
+{
+    c.shade([](Vec2) { return paint({0.02f, 0.02f, 0.02f, 0.7f}); });
+}
+
+constexpr std::array kUi{
+    SpriteArt{"jump", Kind::Picture, paintJump},
+    SpriteArt{"action", Kind::Picture, paintAction},
+    SpriteArt{"pause", Kind::Picture, paintPause},
+    SpriteArt{"play", Kind::Picture, paintPlay},
+    SpriteArt{"exit", Kind::Picture, paintExit},
+    SpriteArt{"restart", Kind::Picture, paintRestart},
+    SpriteArt{"continue", Kind::Picture, paintContinue},
+    SpriteArt{"life", Kind::Picture, paintLife},
+    SpriteArt{"PageOn", Kind::Picture, paintPageOn},
+    SpriteArt{"PageOff", Kind::Picture, paintPageOff},
+    SpriteArt{"chapter01", Kind::Picture, paintChapter<1>},
+    SpriteArt{"chapter02", Kind::Picture, paintChapter<2>},
+    SpriteArt{"chapter03", Kind::Picture, paintChapter<3>},
+    SpriteArt{"chapter04", Kind::Picture, paintChapter<4>},
+    SpriteArt{"lock", Kind::Picture, paintLock},
+    SpriteArt{"GoogleLogin", Kind::Picture, paintAccount<true>},
+    SpriteArt{"GoogleLogout", Kind::Picture, paintAccount<false>},
+    SpriteArt{"stage", Kind::Picture, paintStage},
+    SpriteArt{"stage-locked", Kind::Picture, paintStageLocked},
+    SpriteArt{"panel", Kind::Picture, paintPanel},
+    SpriteArt{"button", Kind::Picture, paintButton},
+    SpriteArt{"slider-bar", Kind::Picture, paintSliderBar},
+    SpriteArt{"slider-fill", Kind::Picture, paintSliderFill},
+    SpriteArt{"slider-thumb", Kind::Picture, paintSliderThumb},
+    SpriteArt{"dim", Kind::Picture, paintDim, nullptr, 0.25f},
+};
+
+} // namespace
+
+std::span<const SpriteArt> uiSprites() { return kUi; }
+
+} // namespace gloam::art

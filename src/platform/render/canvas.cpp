@@ -1,0 +1,123 @@
+#include "platform/render/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gloam::art {
+
+Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), unitsWide_(unitsWide), unitsHigh_(unitsHigh), seed_(seed),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+{
+    pixel_ = 1.0f / static_cast<float>(height_);
+    aspect_ = static_cast<float>(width_) * pixel_;
+}
+
+void Canvas::toTexture(raster::Texture& out) const
+{
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(pixels_.size());
+    auto byte = [](float v) {
+        float s = v * 255.0f + 0.5f;
+        return s <= 0 ? 0u : s >= 255 ? 255u : static_cast<std::uint32_t>(s);
+    };
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const Paint& p = pixels_[i];
+        std::uint32_t a = byte(p.a);
+        std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
+        out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+    }
+}
+
+float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }
+
+float sdBox(Vec2 p, Vec2 centre, Vec2 half, float radius)
+{
+    Vec2 d{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
+    Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+    return outside.length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
+}
+
+float sdSegment(Vec2 p, Vec2 a, Vec2 b, float ra, float rb)
+{
+    Vec2 pa = p - a, ba = b - a;
+    float len2 = ba.sqrLength();
+    float h = len2 > 0 ? std::clamp(Vec2::dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
+    return (pa - ba * h).length() - (ra + (rb - ra) * h);
+}
+
+float sdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c)
+{
+    Vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+    Vec2 v0 = p - a, v1 = p - b, v2 = p - c;
+    auto proj = [](Vec2 v, Vec2 e) {
+        float h = std::clamp(Vec2::dot(v, e) / e.sqrLength(), 0.0f, 1.0f);
+        return v - e * h;
+    };
+    Vec2 pq0 = proj(v0, e0), pq1 = proj(v1, e1), pq2 = proj(v2, e2);
+    float s = (e0.x * e2.y - e0.y * e2.x) > 0 ? 1.0f : -1.0f;
+    Vec2 d0{pq0.sqrLength(), s * (v0.x * e0.y - v0.y * e0.x)};
+    Vec2 d1{pq1.sqrLength(), s * (v1.x * e1.y - v1.y * e1.x)};
+    Vec2 d2{pq2.sqrLength(), s * (v2.x * e2.y - v2.y * e2.x)};
+    float dist = std::min({d0.x, d1.x, d2.x});
+    float side = std::min({d0.y, d1.y, d2.y});
+    return -std::sqrt(dist) * (side > 0 ? 1.0f : -1.0f);
+}
+
+float sdEllipse(Vec2 p, Vec2 centre, Vec2 radii)
+{
+    // Scaled-circle approximation; good enough for soft art edges.
+    Vec2 q{(p.x - centre.x) / radii.x, (p.y - centre.y) / radii.y};
+    float k = q.length();
+    return (k - 1.0f) * std::min(radii.x, radii.y);
+}
+
+float smoothUnion(float a, float b, float k)
+{
+    float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.0f, 1.0f);
+    return b + (a - b) * h - k * h * (1 - h);
+}
+
+float hash(std::uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xffffffu) / static_cast<float>(0xffffff);
+}
+
+float hash2(int x, int y, std::uint32_t seed)
+{
+    return hash(static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu);
+}
+
+float valueNoise(Vec2 p, std::uint32_t seed)
+{
+    float fx = std::floor(p.x), fy = std::floor(p.y);
+    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    float tx = p.x - fx, ty = p.y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed);
+    float c = hash2(ix, iy + 1, seed), d = hash2(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+float fbm(Vec2 p, std::uint32_t seed, int octaves)
+{
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += valueNoise(p, seed + static_cast<std::uint32_t>(i) * 101u) * amp;
+        norm += amp;
+        p = p * 2.03f;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
+
+} // namespace gloam::art

@@ -1,0 +1,104 @@
+#pragma once
+// The painter's tools for procedural art (detail of the render module): a float canvas with
+// y up, shapes as signed distances with soft edges, and value noise. Art coordinates: the canvas
+// spans x in [0, aspect] and y in [0, 1], so circles stay round whatever the picture's shape.
+#include "platform/core/math.h"
+#include "platform/render/raster.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gloam::art {
+
+/// Premultiplied colour while painting.
+struct Paint {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+inline Paint paint(Color c, float coverage = 1)
+{
+    float a = c.a * coverage;
+    return {c.r * a, c.g * a, c.b * a, a};
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Art width (height is 1).
+    float aspect() const { return aspect_; }
+    /// World (or UI) units the picture spans, for detail that keeps its real size.
+    float unitsWide() const { return unitsWide_; }
+    float unitsHigh() const { return unitsHigh_; }
+    /// One pixel in art units.
+    float pixel() const { return pixel_; }
+    std::uint32_t seed() const { return seed_; }
+
+    /// Coverage of a shape at signed distance d (negative inside), antialiased over a pixel.
+    float cover(float d) const { return std::clamp(0.5f - d / pixel_, 0.0f, 1.0f); }
+    /// Soft coverage over `soft` art units.
+    static float soft(float d, float soft) { return std::clamp(0.5f - d / soft, 0.0f, 1.0f); }
+
+    /// Calls f(p) at each pixel centre (art coordinates) and lays what it returns over the pixel.
+    template <class F>
+    void shade(F&& f)
+    {
+        for (int y = 0; y < height_; ++y) {
+            float py = 1.0f - (static_cast<float>(y) + 0.5f) * pixel_;
+            for (int x = 0; x < width_; ++x) {
+                Vec2 p{(static_cast<float>(x) + 0.5f) * pixel_, py};
+                Paint s = f(p);
+                Paint& d = at(x, y);
+                float k = 1 - s.a;
+                d = {s.r + d.r * k, s.g + d.g * k, s.b + d.b * k, s.a + d.a * k};
+            }
+        }
+    }
+    /// Multiplies the alpha (and colour) of every pixel by f(p) in 0..1.
+    template <class F>
+    void mask(F&& f)
+    {
+        for (int y = 0; y < height_; ++y) {
+            float py = 1.0f - (static_cast<float>(y) + 0.5f) * pixel_;
+            for (int x = 0; x < width_; ++x) {
+                float k = std::clamp(f(Vec2{(static_cast<float>(x) + 0.5f) * pixel_, py}), 0.0f, 1.0f);
+                Paint& d = at(x, y);
+                d = {d.r * k, d.g * k, d.b * k, d.a * k};
+            }
+        }
+    }
+
+    Paint& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    const Paint& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+
+    void toTexture(raster::Texture& out) const;
+
+private:
+    int width_, height_;
+    float aspect_, unitsWide_, unitsHigh_, pixel_;
+    std::uint32_t seed_;
+    std::vector<Paint> pixels_;
+};
+
+// Signed distances (negative inside).
+float sdCircle(Vec2 p, Vec2 centre, float radius);
+/// Box with half extents and corner radius.
+float sdBox(Vec2 p, Vec2 centre, Vec2 half, float radius = 0);
+/// Capsule along a segment with a radius that tapers from ra (at a) to rb (at b).
+float sdSegment(Vec2 p, Vec2 a, Vec2 b, float ra, float rb);
+float sdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c);
+float sdEllipse(Vec2 p, Vec2 centre, Vec2 radii);
+/// Union that melts shapes together over k.
+float smoothUnion(float a, float b, float k);
+
+// Noise in 0..1.
+float hash(std::uint32_t x);
+float hash2(int x, int y, std::uint32_t seed);
+float valueNoise(Vec2 p, std::uint32_t seed);
+float fbm(Vec2 p, std::uint32_t seed, int octaves = 4);
+
+Color mix(Color a, Color b, float t);
+
+} // namespace gloam::art

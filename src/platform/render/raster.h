@@ -1,0 +1,78 @@
+#pragma once
+// The software rasteriser every frame is drawn with (detail of the render module). Pixels are
+// 32-bit ARGB; textures hold premultiplied alpha. SDL's own software renderer blends at a few
+// nanoseconds a pixel, too slow for full-screen film layers, so the hot loops live here.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace gloam::raster {
+
+enum class Blend : std::uint8_t { Alpha, Additive };
+
+/// A premultiplied ARGB picture.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t); }
+};
+
+/// Premultiplied colour with channels 0..255.
+struct Rgba {
+    std::uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool opaqueWhite() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+/// From straight colour channels 0..1.
+Rgba premultiply(float r, float g, float b, float a);
+
+/// A parallelogram in pixel space: the texture's (u0, v0) corner at origin, u growing along
+/// axisU and v along axisV. y grows downward.
+struct Quad {
+    float originX = 0, originY = 0;
+    float axisUX = 1, axisUY = 0;
+    float axisVX = 0, axisVY = 1;
+    /// Part of the texture spread over the quad (swap u0/u1 to mirror).
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+struct Vertex {
+    float x = 0, y = 0;
+    /// Straight colour 0..1.
+    float r = 1, g = 1, b = 1, a = 1;
+    float u = 0, v = 0;
+};
+
+struct Stats {
+    long pixels = 0;
+    long primitives = 0;
+};
+
+class Target {
+public:
+    /// Draws into pixels (not owned) of width x height with a row pitch in pixels.
+    void bind(std::uint32_t* pixels, int width, int height, int pitch);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t* pixels() const { return pixels_; }
+
+    void clear(std::uint32_t argb);
+    /// A textured (or, with texture null, solid) parallelogram tinted by a premultiplied colour.
+    void quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend);
+    /// Triangles, three vertices each, colour interpolated, optionally textured.
+    void triangles(std::span<const Vertex> vertices, const Texture* texture, Blend blend);
+
+    Stats& stats() { return stats_; }
+
+private:
+    void solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend);
+    void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, Blend blend);
+
+    std::uint32_t* pixels_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int pitch_ = 0;
+    Stats stats_;
+};
+
+} // namespace gloam::raster

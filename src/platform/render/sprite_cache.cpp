@@ -1,0 +1,116 @@
+#include "platform/render/sprite_cache.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace gloam {
+
+namespace {
+
+constexpr std::array<int, 18> kSizes{4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048};
+
+std::uint64_t mixKey(std::uint64_t h, std::uint64_t v)
+{
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+// Eats the picture in blotches from the outside in, leaving a pale ember rim at the front.
+void dissolve(raster::Texture& t, int step)
+{
+    float threshold = static_cast<float>(step) / SpriteCache::kCutSteps;
+    float scale = 9.0f / static_cast<float>(std::max(t.height, 1));
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            std::uint32_t& p = t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)];
+            if ((p >> 24) == 0)
+                continue;
+            Vec2 q{static_cast<float>(x) * scale, static_cast<float>(y) * scale};
+            float n = art::fbm(q, 0x5eedu, 4) * 0.8f + art::hash2(x, y, 0x77u) * 0.2f;
+            n = std::clamp((n - 0.25f) * 2.0f, 0.0f, 1.0f);
+            if (n < threshold) {
+                p = 0;
+                continue;
+            }
+            float ember = 1.0f - std::clamp((n - threshold) / 0.07f, 0.0f, 1.0f);
+            if (ember <= 0 || step == 0)
+                continue;
+            std::uint32_t a = p >> 24;
+            auto blend = [&](std::uint32_t c, float target) {
+                float v = static_cast<float>(c) + (target * static_cast<float>(a) - static_cast<float>(c)) * ember;
+                return std::min(static_cast<std::uint32_t>(std::max(v, 0.0f)), a);
+            };
+            std::uint32_t r = blend((p >> 16) & 0xff, 235), g = blend((p >> 8) & 0xff, 205), b = blend(p & 0xff, 160);
+            p = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+}
+
+} // namespace
+
+int SpriteCache::cutStep(float cut)
+{
+    if (!(cut > 0))
+        return 0;
+    return std::clamp(static_cast<int>(std::ceil(cut / kCutGone * kCutSteps - 1e-4f)), 0, kCutSteps);
+}
+
+int SpriteCache::sizeStep(float pixels)
+{
+    for (int s : kSizes)
+        if (static_cast<float>(s) >= pixels)
+            return s;
+    return kSizes.back();
+}
+
+const raster::Texture& SpriteCache::picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep,
+                                            long frame)
+{
+    int w = sizeStep(widthPx * art.detail), h = sizeStep(heightPx * art.detail);
+    // Detail that keeps its real size (bricks, stones) follows the card's size in eighths of a unit.
+    auto eighths = [](float v) { return static_cast<std::uint64_t>(std::lround(std::min(std::fabs(v), 4000.0f) * 8.0f)); };
+    std::uint64_t key = reinterpret_cast<std::uintptr_t>(&art);
+    key = mixKey(key, static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint64_t>(h));
+    key = mixKey(key, eighths(units.x) << 20 | eighths(units.y));
+    key = mixKey(key, static_cast<std::uint64_t>(cutStep));
+    auto it = entries_.find(key);
+    if (it != entries_.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    Entry entry;
+    entry.lastUsed = frame;
+    if (cutStep > 0) {
+        entry.texture = picture(art, widthPx, heightPx, units, 0, frame);
+        dissolve(entry.texture, cutStep);
+    } else {
+        art::Canvas canvas(w, h, std::max(std::fabs(units.x), 1e-3f), std::max(std::fabs(units.y), 1e-3f), 0x1234u);
+        if (art.paint)
+            art.paint(canvas);
+        canvas.toTexture(entry.texture);
+    }
+    ++paints_;
+    bytes_ += entry.texture.bytes();
+    auto [placed, _] = entries_.emplace(key, std::move(entry));
+    const raster::Texture& result = placed->second.texture;
+    if (bytes_ > budget_)
+        evict(frame);
+    return result;
+}
+
+void SpriteCache::evict(long frame)
+{
+    // Drop pictures not drawn this frame, oldest first, until back under budget.
+    while (bytes_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == entries_.end())
+            return;
+        bytes_ -= oldest->second.texture.bytes();
+        entries_.erase(oldest);
+    }
+}
+
+} // namespace gloam

@@ -1,0 +1,47 @@
+#pragma once
+// Painted pictures by art, size and dissolve step (detail of the render module). Pictures are
+// painted at about the size they show on screen, in a few steps of size so that small changes
+// of zoom reuse them; the least recently drawn go when the cache outgrows its budget.
+#include "platform/render/art.h"
+#include "platform/render/raster.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace gloam {
+
+class SpriteCache {
+public:
+    /// Steps of the dissolve between whole (0) and gone.
+    static constexpr int kCutSteps = 16;
+    /// "_Cut" at and above which nothing is left.
+    static constexpr float kCutGone = 0.3f;
+
+    explicit SpriteCache(std::size_t budgetBytes = 128u << 20) : budget_(budgetBytes) {}
+
+    /// The picture for a card showing widthPx x heightPx on screen and spanning units in its pass.
+    const raster::Texture& picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
+    /// The step of a "_Cut" value: 0 whole, kCutSteps gone.
+    static int cutStep(float cut);
+    /// Rounds a pixel size up to the cached sizes.
+    static int sizeStep(float pixels);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t count() const { return entries_.size(); }
+    /// Pictures painted since the cache was made.
+    long paints() const { return paints_; }
+
+private:
+    struct Entry {
+        raster::Texture texture;
+        long lastUsed = 0;
+    };
+    void evict(long frame);
+
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    long paints_ = 0;
+};
+
+} // namespace gloam
