@@ -76,7 +76,7 @@ void paintFilter(Canvas& c)
     c.shade([&](Vec2 p) {
         Vec2 d{(p.x - w / 2) / (w / 2), (p.y - 0.5f) / 0.5f};
         float r = std::sqrt(d.x * d.x * 0.8f + d.y * d.y * 0.9f);
-        float vignette = std::clamp((r - 0.55f) / 0.75f, 0.0f, 1.0f);
+        float vignette = std::clamp((r - 0.66f) / 0.7f, 0.0f, 1.0f);
         vignette = vignette * vignette;
         float edge = sdBox(p, {w / 2, 0.5f}, {w / 2 - 0.03f, 0.47f}, 0.09f);
         float burn = fbm({p.x * 6.0f, p.y * 6.0f}, c.seed(), 3);

@@ -18,8 +18,9 @@ void tri(std::vector<DrawVertex>& out, Vec2 a, Color ca, Vec2 b, Color cb, Vec2 
 // Apex at the origin, opening downward to y = -1, 1 wide at the far end: bright near the lamp.
 void buildLightCone(std::vector<DrawVertex>& out)
 {
-    constexpr int kSlices = 10;
-    constexpr int kRings = 4;
+    // Few, large triangles: the rasteriser pays per row of each one.
+    constexpr int kSlices = 6;
+    constexpr int kRings = 3;
     Color warm = kWarmLight;
     for (int r = 0; r < kRings; ++r) {
         float t0 = static_cast<float>(r) / kRings, t1 = static_cast<float>(r + 1) / kRings;

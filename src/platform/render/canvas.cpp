@@ -28,6 +28,7 @@ void Canvas::toTexture(raster::Texture& out) const
         std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
         out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
+    out.analyse();
 }
 
 float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }

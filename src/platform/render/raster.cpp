@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace gloam::raster {
 
@@ -75,12 +76,13 @@ inline std::uint32_t sample(const Texture& t, int fx, int fy)
     return lerp32(top, bottom, wy);
 }
 
-/// Narrows [lo, hi) of pixel centres x + 0.5 to where base + slope * x lies in [0, limit).
-inline bool narrow(float base, float slope, float limit, float& lo, float& hi)
+/// Narrows [lo, hi) of pixel centres x + 0.5 to where base + slope * x lies in [0, limit);
+/// inverse is 1 / slope, worked out once per primitive.
+inline bool narrow(float base, float slope, float inverse, float limit, float& lo, float& hi)
 {
     if (std::fabs(slope) < 1e-12f)
         return base >= 0 && base < limit;
-    float a = (0 - base) / slope, b = (limit - base) / slope;
+    float a = -base * inverse, b = (limit - base) * inverse;
     if (a > b)
         std::swap(a, b);
     lo = std::max(lo, a);
@@ -90,7 +92,208 @@ inline bool narrow(float base, float slope, float limit, float& lo, float& hi)
 
 inline int firstPixel(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
 
+// Two pixels at a time in 16-bit lanes; the compiler maps these onto the CPU's vector unit.
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U8x8 = std::uint8_t __attribute__((vector_size(8)));
+
+inline U16x8 widen(const std::uint32_t* two)
+{
+    U8x8 b;
+    std::memcpy(&b, two, sizeof b);
+    return __builtin_convertvector(b, U16x8);
+}
+
+inline void store(std::uint32_t* two, U16x8 v)
+{
+    U8x8 b = __builtin_convertvector(v, U8x8);
+    std::memcpy(two, &b, sizeof b);
+}
+
+/// dst = src over dst for two pixels.
+inline void over2(std::uint32_t* dst, const std::uint32_t* src)
+{
+    U16x8 s = widen(src), d = widen(dst);
+    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 inv = 256 - a - (a >> 7);
+    U16x8 out = s + ((d * inv) >> 8);
+    out[3] = 255;
+    out[7] = 255;
+    store(dst, out);
+}
+
+template <Blend B, bool Plain>
+inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int maxX, int fx, int stepX, Rgba tint,
+                     bool opaque)
+{
+    if (B == Blend::Alpha && Plain && opaque) {
+        for (int x = x0; x < x1; ++x, fx += stepX)
+            row[x] = src[std::clamp(fx >> 16, 0, maxX)];
+        return;
+    }
+    std::uint32_t pair[2];
+    int x = x0;
+    if constexpr (B == Blend::Alpha) {
+        for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
+            pair[0] = src[std::clamp(fx >> 16, 0, maxX)];
+            pair[1] = src[std::clamp((fx + stepX) >> 16, 0, maxX)];
+            if ((pair[0] | pair[1]) >> 24 == 0)
+                continue;
+            if constexpr (!Plain) {
+                pair[0] = modulate(pair[0], tint);
+                pair[1] = modulate(pair[1], tint);
+            }
+            over2(row + x, pair);
+        }
+    }
+    for (; x < x1; ++x, fx += stepX) {
+        std::uint32_t p = src[std::clamp(fx >> 16, 0, maxX)];
+        if (B == Blend::Alpha && (p >> 24) == 0)
+            continue;
+        if constexpr (!Plain)
+            p = modulate(p, tint);
+        row[x] = B == Blend::Additive ? add(row[x], p) : over(row[x], p);
+    }
+}
+
+inline long floorDiv(long a, long b)
+{
+    long q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+/// The pixels of a span [x0, x1) whose texel column lies in [c0, c1).
+inline void columnsToPixels(long c0, long c1, int x0, int fx, int stepX, long& xa, long& xb)
+{
+    // Column of pixel x: floor((fx + (x - x0) * stepX) / 65536).
+    long f = fx;
+    if (stepX > 0) {
+        xa = x0 - floorDiv(f - c0 * 65536, stepX);
+        xb = x0 - floorDiv(f - c1 * 65536, stepX);
+    } else {
+        long s = -static_cast<long>(stepX);
+        xa = x0 + floorDiv(f - c1 * 65536, s) + 1;
+        xb = x0 + floorDiv(f - c0 * 65536, s) + 1;
+    }
+}
+
+template <Blend B, bool Plain>
+void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint)
+{
+    const std::uint32_t* texels = t.pixels.data();
+    int maxX = t.width - 1, maxY = t.height - 1, w = t.width;
+    if (stepY == 0 && stepX != 0 && !t.rows.empty()) {
+        // Upright: one texture row serves the whole span, and its clear parts are skipped.
+        int ty = std::clamp(fy >> 16, 0, maxY);
+        const std::uint32_t* src = texels + ty * w;
+        const Texture::Row& r = t.rows[static_cast<std::size_t>(ty)];
+        if (r.first >= r.last && B == Blend::Alpha)
+            return;
+        long lo = r.first == 0 ? -(1L << 40) : r.first, hi = r.last == w ? (1L << 40) : r.last;
+        long xa, xb;
+        columnsToPixels(lo, hi, x0, fx, stepX, xa, xb);
+        long a = std::max<long>(x0, xa), b = std::min<long>(x1, xb);
+        if (a >= b)
+            return;
+        long ga = b, gb = b;
+        if (r.gapFirst < r.gapLast && B == Blend::Alpha) {
+            columnsToPixels(r.gapFirst, r.gapLast, x0, fx, stepX, ga, gb);
+            ga = std::clamp(ga, a, b);
+            gb = std::clamp(gb, ga, b);
+        }
+        auto run = [&](long from, long to) {
+            if (from < to)
+                texelRun<B, Plain>(row, static_cast<int>(from), static_cast<int>(to), src, maxX,
+                                   fx + static_cast<int>(from - x0) * stepX, stepX, tint, r.opaque);
+        };
+        run(a, ga);
+        run(gb, b);
+        return;
+    }
+    for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {
+        std::uint32_t p = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
+        if ((p >> 24) == 0 && B == Blend::Alpha)
+            continue;
+        if constexpr (!Plain)
+            p = modulate(p, tint);
+        row[x] = B == Blend::Additive ? add(row[x], p) : over(row[x], p);
+    }
+}
+
+/// Gouraud span without texture: premultiplied r, g, b and alpha in 16.16.
+void colourSpan(std::uint32_t* row, int x0, int x1, const int* v, const int* step, Blend blend)
+{
+    int r = v[0], g = v[1], b = v[2], a = v[3];
+    int n = x1 - x0 - 1;
+    auto inRange = [&](int start, int d) {
+        long end = static_cast<long>(start) + static_cast<long>(d) * n;
+        return start >= 0 && start < (256 << 16) && end >= 0 && end < (256L << 16);
+    };
+    bool clampFree = inRange(r, step[0]) && inRange(g, step[1]) && inRange(b, step[2]) && inRange(a, step[3]);
+    for (int x = x0; x < x1; ++x, r += step[0], g += step[1], b += step[2], a += step[3]) {
+        std::uint32_t ca, cr, cg, cb;
+        if (clampFree) {
+            // Linear between two in-range ends: no clamping needed along the way.
+            ca = static_cast<std::uint32_t>(a >> 16);
+            cr = static_cast<std::uint32_t>(r >> 16);
+            cg = static_cast<std::uint32_t>(g >> 16);
+            cb = static_cast<std::uint32_t>(b >> 16);
+        } else {
+            ca = static_cast<std::uint32_t>(std::clamp(a >> 16, 0, 255));
+            cr = static_cast<std::uint32_t>(std::clamp(r >> 16, 0, 255));
+            cg = static_cast<std::uint32_t>(std::clamp(g >> 16, 0, 255));
+            cb = static_cast<std::uint32_t>(std::clamp(b >> 16, 0, 255));
+        }
+        cr = std::min(cr, ca);
+        cg = std::min(cg, ca);
+        cb = std::min(cb, ca);
+        std::uint32_t p = (ca << 24) | (cr << 16) | (cg << 8) | cb;
+        if (blend == Blend::Additive)
+            row[x] = add(row[x], p);
+        else if (ca != 0)
+            row[x] = over(row[x], p);
+    }
+}
+
 } // namespace
+
+void Texture::analyse()
+{
+    rows.assign(static_cast<std::size_t>(std::max(height, 0)), Row{});
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* p = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        Row& r = rows[static_cast<std::size_t>(y)];
+        int first = 0, last = width;
+        while (first < width && (p[first] >> 24) == 0)
+            ++first;
+        while (last > first && (p[last - 1] >> 24) == 0)
+            --last;
+        r.first = static_cast<std::uint16_t>(first);
+        r.last = static_cast<std::uint16_t>(last);
+        int gapFirst = 0, gapLast = 0;
+        bool opaque = true;
+        for (int x = first; x < last;) {
+            if ((p[x] >> 24) != 0) {
+                opaque = opaque && (p[x] >> 24) == 255;
+                ++x;
+                continue;
+            }
+            int start = x;
+            while (x < last && (p[x] >> 24) == 0)
+                ++x;
+            if (x - start > gapLast - gapFirst) {
+                gapFirst = start;
+                gapLast = x;
+            }
+        }
+        // Clear runs other than the widest make the row not opaque.
+        for (int x = first; x < last && opaque; ++x)
+            if ((p[x] >> 24) != 255 && (x < gapFirst || x >= gapLast))
+                opaque = false;
+        r.gapFirst = static_cast<std::uint16_t>(gapFirst);
+        r.gapLast = static_cast<std::uint16_t>(gapLast);
+        r.opaque = opaque;
+    }
+}
 
 Rgba premultiply(float r, float g, float b, float a)
 {
@@ -131,9 +334,12 @@ void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
         } else if (c.a == 255) {
             std::fill(row + x0, row + x1, src);
         } else {
-            std::uint32_t inv = 256 - (c.a + (c.a >> 7));
-            for (int x = x0; x < x1; ++x)
-                row[x] = (src + scale32(row[x], inv)) | kOpaque;
+            std::uint32_t pair[2] = {src, src};
+            int x = x0;
+            for (; x + 1 < x1; x += 2)
+                over2(row + x, pair);
+            for (; x < x1; ++x)
+                row[x] = over(row[x], src);
         }
     }
 }
@@ -163,6 +369,7 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
     float dsdx = q.axisVY / det, dsdy = -q.axisVX / det;
     float dtdx = -q.axisUY / det, dtdy = q.axisUX / det;
     int y0 = std::max(firstPixel(minY), 0), y1 = std::min(firstPixel(maxY), height_);
+    float invS = std::fabs(dsdx) > 1e-12f ? 1.0f / dsdx : 0.0f, invT = std::fabs(dtdx) > 1e-12f ? 1.0f / dtdx : 0.0f;
     std::uint32_t solid = pack(tint);
     bool plain = tint.opaqueWhite();
     std::uint32_t inv = 256 - (tint.a + (tint.a >> 7));
@@ -174,14 +381,14 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
     int stepY = static_cast<int>(std::lround(dtdx * dv * 65536.0f));
     // Bilinear only where a texel covers well over a pixel; below that it buys nothing visible.
     float texelsPerPixel = std::max(std::hypot(dsdx * du, dtdx * dv), std::hypot(dsdy * du, dtdy * dv));
-    bool smooth = texture && texelsPerPixel < 0.6f;
+    bool smooth = texture && texelsPerPixel < 0.4f;
 
     for (int y = y0; y < y1; ++y) {
         float yc = static_cast<float>(y) + 0.5f - q.originY;
         float sRow = dsdy * yc - dsdx * q.originX;
         float tRow = dtdy * yc - dtdx * q.originX;
         float lo = 0.5f, hi = static_cast<float>(width_) + 0.5f;
-        if (!narrow(sRow, dsdx, 1.0f, lo, hi) || !narrow(tRow, dtdx, 1.0f, lo, hi))
+        if (!narrow(sRow, dsdx, invS, 1.0f, lo, hi) || !narrow(tRow, dtdx, invT, 1.0f, lo, hi))
             continue;
         int x0 = std::max(firstPixel(lo), 0), x1 = std::min(firstPixel(hi), width_);
         if (x0 >= x1)
@@ -206,19 +413,14 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         if (!smooth) {
             // Nearest texel: textures are painted near their on-screen size, so this is the
             // common case and the cheap one.
-            const std::uint32_t* texels = texture->pixels.data();
-            int maxX = texture->width - 1, maxY = texture->height - 1, w = texture->width;
             fx += 0x8000;
             fy += 0x8000;
-            for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {
-                int ix = std::clamp(fx >> 16, 0, maxX), iy = std::clamp(fy >> 16, 0, maxY);
-                std::uint32_t p = texels[iy * w + ix];
-                if ((p >> 24) == 0)
-                    continue;
-                if (!plain)
-                    p = modulate(p, tint);
-                row[x] = blend == Blend::Additive ? add(row[x], p) : over(row[x], p);
-            }
+            if (blend == Blend::Additive)
+                nearestSpan<Blend::Additive, false>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
+            else if (plain)
+                nearestSpan<Blend::Alpha, true>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
+            else
+                nearestSpan<Blend::Alpha, false>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
             continue;
         }
         for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {
@@ -270,13 +472,15 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
         gradient(attrA[k], attrB[k], attrC[k], ddx[k], ddy[k]);
 
     int y0 = std::max(firstPixel(minY), 0), y1 = std::min(firstPixel(maxY), height_);
+    auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
+    float invB = inverse(wbx), invC = inverse(wcx), invA = inverse(-wbx - wcx);
     for (int y = y0; y < y1; ++y) {
         float yc = static_cast<float>(y) + 0.5f - a.y;
         // wb(x) = wbx * (x - a.x) + wby * yc, likewise wc; wa = 1 - wb - wc.
         float wbRow = wby * yc - wbx * a.x, wcRow = wcy * yc - wcx * a.x;
         float lo = 0.5f, hi = static_cast<float>(width_) + 0.5f;
-        if (!narrow(wbRow, wbx, 1.0001f, lo, hi) || !narrow(wcRow, wcx, 1.0001f, lo, hi) ||
-            !narrow(1.0f - wbRow - wcRow, -wbx - wcx, 1.0001f, lo, hi))
+        if (!narrow(wbRow, wbx, invB, 1.0001f, lo, hi) || !narrow(wcRow, wcx, invC, 1.0001f, lo, hi) ||
+            !narrow(1.0f - wbRow - wcRow, -wbx - wcx, invA, 1.0001f, lo, hi))
             continue;
         int x0 = std::max(firstPixel(lo), 0), x1 = std::min(firstPixel(hi), width_);
         if (x0 >= x1)
@@ -290,6 +494,10 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
             step[k] = static_cast<int>(ddx[k] * 65536.0f);
         }
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        if (!texture) {
+            colourSpan(row, x0, x1, v, step, blend);
+            continue;
+        }
         for (int x = x0; x < x1; ++x) {
             auto channel = [](int fixed) {
                 int c = fixed >> 16;

@@ -15,7 +15,21 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
-    std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t); }
+
+    /// Where each row has anything to show, so that drawing skips clear margins and holes.
+    struct Row {
+        /// Visible texels lie in [first, last); first == last for an empty row.
+        std::uint16_t first = 0, last = 0;
+        /// The widest clear run inside [first, last), empty when gapFirst == gapLast.
+        std::uint16_t gapFirst = 0, gapLast = 0;
+        /// Every texel of [first, last) outside the gap is fully opaque.
+        bool opaque = false;
+    };
+    std::vector<Row> rows;
+
+    /// Fills rows; call once the pixels are final.
+    void analyse();
+    std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t) + rows.size() * sizeof(Row); }
 };
 
 /// Premultiplied colour with channels 0..255.

@@ -83,6 +83,7 @@ const raster::Texture& SpriteCache::picture(const art::SpriteArt& art, float wid
     if (cutStep > 0) {
         entry.texture = picture(art, widthPx, heightPx, units, 0, frame);
         dissolve(entry.texture, cutStep);
+        entry.texture.analyse();
     } else {
         art::Canvas canvas(w, h, std::max(std::fabs(units.x), 1e-3f), std::max(std::fabs(units.y), 1e-3f), 0x1234u);
         if (art.paint)

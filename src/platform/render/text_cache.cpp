@@ -122,6 +122,7 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
+    entry.texture.analyse();
     return &entry;
 }
 
