@@ -329,14 +329,20 @@ void paintHook(Canvas& c)
 
 void paintShip(Canvas& c)
 {
-    float w = c.aspect();
+    float w = c.aspect(), m = c.pixel();
     silhouette(c, [&](Vec2 p) {
-        float hull = std::max(sdBox(p, {w / 2, 0.22f}, {w / 2 - c.pixel(), 0.2f}, 0.02f),
-                              -sdCircle(p, {w / 2, 2.05f - 0.04f}, 2.0f) + 0.0f * p.y);
-        hull = std::min(sdBox(p, {w / 2, 0.3f}, {w / 2 - c.pixel(), 0.1f}), std::max(hull, p.y - 0.3f));
-        float cabin = sdBox(p, {w * 0.42f, 0.5f}, {w * 0.16f, 0.12f}, 0.02f);
-        float mast = sdBox(p, {w * 0.62f, 0.66f}, {0.015f, 0.32f});
+        // A trapezoid hull: wide at the deck, narrow at the keel, bow raised on the right.
+        float middle = sdBox(p, {w / 2, 0.24f}, {w * 0.3f, 0.19f});
+        float stern = sdTriangle(p, {w * 0.2f + m, 0.05f}, {w * 0.2f + m, 0.43f}, {m, 0.43f});
+        float bow = sdTriangle(p, {w * 0.8f - m, 0.05f}, {w - m, 0.5f}, {w * 0.8f - m, 0.43f});
+        float hull = std::min({middle, stern, bow});
+        float cabin = sdBox(p, {w * 0.42f, 0.54f}, {w * 0.14f, 0.11f}, 0.02f);
+        float mast = sdBox(p, {w * 0.62f, 0.68f}, {0.015f, 0.3f});
         return std::min({hull, cabin, mast});
+    });
+    c.shade([&](Vec2 p) {
+        float window = std::min(sdCircle(p, {w * 0.36f, 0.55f}, 0.035f), sdCircle(p, {w * 0.48f, 0.55f}, 0.035f));
+        return paint(kWarmLight.withAlpha(0.8f), c.cover(window));
     });
 }
 

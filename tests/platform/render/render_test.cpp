@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -140,6 +141,61 @@ TEST_F(RenderFixture, LaterSortingOrderPaintsOverEarlier)
     t.scene().find("Green")->getComponent<SpriteRenderer>()->setEnabled(false);
     t.frames(1);
     EXPECT_GT(red(pixelAt({0, 0, 0})), 0.9f) << "a disabled renderer is not drawn";
+}
+
+TEST_F(RenderFixture, LightConeMeshAddsLightUntilItsRendererIsDisabled)
+{
+    t.load(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "backgroundColor": [0.2, 0.2, 0.2, 1]}]},
+        {"name": "Light", "position": [0, 3, 0], "scale": [4, 6, 1], "components": [{"type": "MeshRenderer", "mesh": "light-cone"}]}
+    ]})");
+    t.frames(1);
+    float lit = red(pixelAt({0, 2, 0}));
+    EXPECT_GT(lit, 0.3f);
+    EXPECT_NEAR(red(pixelAt({3, 2, 0})), 0.2f, 0.01f) << "beside the cone";
+    t.scene().find("Light")->getComponent<MeshRenderer>()->setEnabled(false);
+    t.frames(1);
+    EXPECT_NEAR(red(pixelAt({0, 2, 0})), 0.2f, 0.01f);
+}
+
+/// Draws a solid white square of `side` UI units centred at a UI point.
+class UiSquare : public UiDrawable {
+public:
+    UiSquare(Vec2 at, float side) : at_(at), side_(side) {}
+    void drawUi(DrawContext& ctx) override
+    {
+        ctx.sprite("white", Mat4::trs({at_.x, at_.y, 0}, Quat::identity(), {side_, side_, 1}), Color::white());
+    }
+
+private:
+    Vec2 at_;
+    float side_;
+};
+
+TEST_F(RenderFixture, UiUnitsStartAtTheScreenCentreWithYUpAndScaleWithTheActiveHeight)
+{
+    camera().backgroundColor = Color::black();
+    UiSquare square({200, 100}, 40);
+    render->addUi(&square);
+    struct Case {
+        int activeHeight;
+        int x, y; // frame pixel, rows from the top
+        bool white;
+    } cases[] = {
+        {720, 640 + 200, 360 - 100, true},
+        {720, 640 + 200 + 25, 360 - 100, false},
+        {720, 640 - 200, 360 + 100, false},
+        {360, 640 + 400, 360 - 200, true},
+        {360, 640 + 400 + 38, 360 - 200, true},
+        {360, 640 + 200, 360 - 100, false},
+    };
+    for (const Case& c : cases) {
+        render->setUiActiveHeight(c.activeHeight);
+        t.frames(1);
+        EXPECT_EQ(red(render->pixel(c.x, c.y)) > 0.5f, c.white) << "active height " << c.activeHeight << " at " << c.x << "," << c.y;
+    }
+    EXPECT_FLOAT_EQ(render->uiScale(), 2.0f);
+    render->removeUi(&square);
 }
 
 TEST_F(RenderFixture, ScreenAndViewportConversions)
@@ -331,6 +387,29 @@ TEST_F(RenderFixture, HeadlessFramesRepeatForTheSameRun)
     EXPECT_NE(a[0], a[1]) << "the grain changes every frame";
     EXPECT_EQ(a[1], b[1]) << "but the same run draws the same frames";
     EXPECT_EQ(a[2], b[2]);
+}
+
+TEST(RenderWindow, FollowsTheWindowSizeWithoutADisplay)
+{
+    // The dummy video driver gives a window with no screen: enough to run the windowed path.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::string error;
+    auto window = RenderSystem::createWindowed("gloam test", 800, 450, error);
+    ASSERT_NE(window, nullptr) << error;
+    test::TestEngine t;
+    RenderSystem& r = *window;
+    t.engine().addSystem(std::move(window));
+    t.frames(1);
+    EXPECT_TRUE(r.windowed());
+    EXPECT_NE(r.windowId(), 0u);
+    EXPECT_EQ(t.engine().screen().width, 800);
+    EXPECT_EQ(t.engine().screen().height, 450);
+    EXPECT_EQ(r.frameWidth(), 800);
+    r.toggleFullscreen();
+    t.frames(1);
+    r.toggleFullscreen();
+    t.frames(1);
+    EXPECT_FALSE(r.fullscreen());
 }
 
 TEST(RenderMaterialField, BadMaterialValuesAreLocatedErrors)
