@@ -1,0 +1,12 @@
+#include "game/view/register.h"
+
+#include "game/view/smooth_follow.h"
+
+namespace gloam {
+
+void registerViewComponents(ComponentRegistry& registry)
+{
+    registerSmoothFollow(registry);
+}
+
+} // namespace gloam

@@ -1,0 +1,106 @@
+#include "game/view/smooth_follow.h"
+
+#include "game/etc.h"
+#include "game/player/player.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/data/schema.h"
+#include "platform/render/camera.h"
+
+namespace gloam {
+
+void SmoothFollow::awake()
+{
+    cam = gameObject().getComponent<Camera>();
+    transform_ = &transform();
+    Etc::CalculateSize();
+    // The scene's own target is replaced: the stage camera always starts on the player.
+    player = engine().find("Player");
+    playerComponent_ = player ? player->getComponent<CPlayer>() : nullptr;
+    target = player;
+}
+
+void SmoothFollow::update()
+{
+    if (!bChangeTarget)
+        return;
+    float dt = engine().time().deltaTime();
+    fChangeReturnDelay += dt;
+    if (!(fChangeReturnDelay > kChangeDelay))
+        return;
+    target = changeTarget;
+    fChangeReturnTimer += dt;
+    if (fChangeReturnTimer > fChangeReturnTime) {
+        bChangeTarget = false;
+        target = player;
+        smoothDampTime = kFollowSmoothTime;
+    }
+}
+
+void SmoothFollow::fixedUpdate()
+{
+    if (useFixedUpdate)
+        follow(engine().time().deltaTime());
+}
+
+void SmoothFollow::lateUpdate()
+{
+    if (!useFixedUpdate)
+        follow(engine().time().deltaTime());
+}
+
+void SmoothFollow::follow(float dt)
+{
+    if (!target || !transform_)
+        return;
+    Vec3 goal = target->transform().position();
+    goal.z = 0;
+    transform_->setPosition(smoothDamp(transform_->position(), goal, _smoothDampVelocity, smoothDampTime, dt));
+}
+
+void SmoothFollow::onPreCull()
+{
+    if (!cam)
+        return;
+    Mat4 box = Mat4::ortho(-kCullHalfSize, kCullHalfSize, -kCullHalfSize, kCullHalfSize, -kCullDepth, kCullDepth);
+    cam->setCullingMatrix(box * cam->worldToCameraMatrix());
+}
+
+void SmoothFollow::onDisable()
+{
+    if (cam)
+        cam->resetCullingMatrix();
+}
+
+void SmoothFollow::ChangeTargetAndReturn(GameObject* _changeTarget, float _returnTime)
+{
+    if (playerComponent_ && playerComponent_->isDie())
+        return;
+    changeTarget = _changeTarget;
+    fChangeReturnTime = _returnTime;
+    fChangeReturnTimer = 0;
+    fChangeReturnDelay = 0;
+    smoothDampTime = kLookAwaySmoothTime;
+    bChangeTarget = true;
+}
+
+void SmoothFollow::init()
+{
+    changeTarget = nullptr;
+    fChangeReturnTimer = 0;
+    fChangeReturnDelay = 0;
+    fChangeReturnTime = 0;
+    smoothDampTime = kLookAwaySmoothTime;
+    bChangeTarget = false;
+    target = player;
+}
+
+void registerSmoothFollow(ComponentRegistry& registry)
+{
+    registry.add(Schema<SmoothFollow>("SmoothFollow")
+                     .field("target", &SmoothFollow::target)
+                     .field("useFixedUpdate", &SmoothFollow::useFixedUpdate)
+                     .op<&SmoothFollow::init>("init"));
+}
+
+} // namespace gloam

@@ -1,0 +1,158 @@
+#include "game/etc.h"
+#include "game/view/smooth_follow.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_root.h"
+#include "support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+namespace gloam {
+namespace {
+
+class Follow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t.scene().createObject("UI Root").addComponent<UIRoot>();
+        player = &t.scene().createObject("Player");
+        player->transform().setPosition({3, 1, -0.2f});
+        other = &t.scene().createObject("Lever");
+        other->transform().setPosition({-4, 2, 0});
+        GameObject& camObject = t.scene().createObject("Camera");
+        camObject.transform().setPosition({3, 1, -10});
+        cam = &camObject.addComponent<Camera>();
+        follow = &camObject.addComponent<SmoothFollow>();
+    }
+
+    Vec3 camPos() const { return cam->transform().position(); }
+
+    test::TestEngine t;
+    GameObject* player = nullptr;
+    GameObject* other = nullptr;
+    Camera* cam = nullptr;
+    SmoothFollow* follow = nullptr;
+};
+
+TEST_F(Follow, StartsOnThePlayerAndGlidesToItAtDepthZero)
+{
+    EXPECT_EQ(follow->target, player);
+    player->transform().setPosition({5, 2, -0.2f});
+    t.frames(1);
+    Vec3 p = camPos();
+    EXPECT_GT(p.x, 3);
+    EXPECT_LT(p.x, 5);
+    EXPECT_GT(p.z, -10);
+    t.frames(200);
+    EXPECT_NEAR(camPos().x, 5, 1e-3);
+    EXPECT_NEAR(camPos().y, 2, 1e-3);
+    EXPECT_NEAR(camPos().z, 0, 1e-3);
+}
+
+TEST_F(Follow, FollowsInThePhysicsStepOnlyWhenAsked)
+{
+    player->transform().setPosition({6, 1, 0});
+    follow->useFixedUpdate = true;
+    t.frames(1, 0.01); // shorter than a physics step: none runs
+    EXPECT_FLOAT_EQ(camPos().x, 3);
+    t.frames(1, 0.01);
+    EXPECT_GT(camPos().x, 3);
+
+    follow->useFixedUpdate = false;
+    float before = camPos().x;
+    t.frames(1, 0.01);
+    EXPECT_GT(camPos().x, before);
+}
+
+TEST_F(Follow, LookAwayStartsStrictlyAfterTheDelay)
+{
+    follow->ChangeTargetAndReturn(other, 1.0f);
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    t.frames(1, 0.15); // exactly the delay: not above it
+    EXPECT_EQ(follow->target, player);
+    t.frames(1, 0.01);
+    EXPECT_EQ(follow->target, other);
+    t.frames(49, 0.02); // timer at 0.99
+    EXPECT_EQ(follow->target, other);
+    t.frames(1, 0.02);
+    EXPECT_EQ(follow->target, player);
+    EXPECT_FALSE(follow->isChangingTarget());
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+}
+
+TEST_F(Follow, ZeroReturnTimeEndsInTheTickOfTheSwitch)
+{
+    t.frames(300);
+    Vec3 settled = camPos();
+    follow->ChangeTargetAndReturn(other, 0);
+    t.frames(1, 0.1);
+    EXPECT_EQ(follow->target, player);
+    t.frames(1, 0.1);
+    EXPECT_EQ(follow->target, player);
+    EXPECT_FALSE(follow->isChangingTarget());
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+    EXPECT_NEAR(camPos().x, settled.x, 1e-4);
+    EXPECT_NEAR(camPos().y, settled.y, 1e-4);
+}
+
+TEST_F(Follow, NewRequestRestartsTheDelayWithTheNewObject)
+{
+    GameObject& door = t.scene().createObject("Door");
+    follow->ChangeTargetAndReturn(other, 1.0f);
+    t.frames(1, 0.1);
+    follow->ChangeTargetAndReturn(&door, 0.5f);
+    t.frames(1, 0.1);
+    EXPECT_EQ(follow->target, player);
+    t.frames(1, 0.1);
+    EXPECT_EQ(follow->target, &door);
+}
+
+TEST_F(Follow, InitReturnsToThePlayerWithTheSlowGlide)
+{
+    follow->ChangeTargetAndReturn(other, 5.0f);
+    t.frames(1, 0.2);
+    EXPECT_EQ(follow->target, other);
+    follow->init();
+    EXPECT_EQ(follow->target, player);
+    EXPECT_FALSE(follow->isChangingTarget());
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    t.frames(10);
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    follow->ChangeTargetAndReturn(other, 0.1f);
+    t.frames(20);
+    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+}
+
+TEST_F(Follow, CullsAgainstAFiveUnitBoxAroundTheCamera)
+{
+    cam->orthographicSize = 5;
+    t.frames(300);
+    Vec3 c = camPos();
+    ASSERT_TRUE(cam->hasCustomCullingMatrix());
+    struct Case {
+        float dx, dy;
+        bool drawn;
+    };
+    for (const Case& k : {Case{0, 0, true}, Case{2.6f, 0, true}, Case{2.8f, 0, false}, Case{0, -2.8f, false},
+                          Case{-3.5f, 3.5f, false}}) {
+        // A 0.5-wide box: inside the camera's own view in every case.
+        Vec3 lo{c.x + k.dx - 0.25f, c.y + k.dy - 0.25f, 0};
+        Vec3 hi{c.x + k.dx + 0.25f, c.y + k.dy + 0.25f, 0};
+        EXPECT_EQ(cam->cullingVolumeOverlaps(lo, hi), k.drawn) << k.dx << ", " << k.dy;
+    }
+    Vec3 lo{c.x + 2.8f, c.y - 0.25f, 0}, hi{c.x + 3.3f, c.y + 0.25f, 0};
+    follow->setEnabled(false);
+    EXPECT_FALSE(cam->hasCustomCullingMatrix());
+    EXPECT_TRUE(cam->cullingVolumeOverlaps(lo, hi));
+}
+
+TEST_F(Follow, CullingBoxSpansTenUnitsOfDepth)
+{
+    t.frames(300);
+    Vec3 c = camPos();
+    Vec3 near{c.x, c.y, c.z + 9.5f}, far{c.x, c.y, c.z + 10.5f};
+    EXPECT_TRUE(cam->cullingVolumeOverlaps(near, near));
+    EXPECT_FALSE(cam->cullingVolumeOverlaps(far, far));
+}
+
+} // namespace
+} // namespace gloam
