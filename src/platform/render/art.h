@@ -37,6 +37,9 @@ struct SpriteArt {
     float detail = 1.0f;
     /// Colour of a solid, multiplied by the tint.
     Color solid = Color::white();
+    /// The painter keeps detail at its real size (bricks, stones, planks), so each card size
+    /// gets its own picture; other pictures only follow the pixel size.
+    bool realSize = false;
 };
 
 /// A mesh in local units: triangles with colours, built once per renderer.

@@ -121,21 +121,21 @@ inline void over2(std::uint32_t* dst, const std::uint32_t* src)
     store(dst, out);
 }
 
+/// One upright run over a texture row; every pixel of [x0, x1) maps inside the row.
 template <Blend B, bool Plain>
-inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int maxX, int fx, int stepX, Rgba tint,
-                     bool opaque)
+inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
     if (B == Blend::Alpha && Plain && opaque) {
         for (int x = x0; x < x1; ++x, fx += stepX)
-            row[x] = src[std::clamp(fx >> 16, 0, maxX)];
+            row[x] = src[fx >> 16];
         return;
     }
     std::uint32_t pair[2];
     int x = x0;
     if constexpr (B == Blend::Alpha) {
         for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
-            pair[0] = src[std::clamp(fx >> 16, 0, maxX)];
-            pair[1] = src[std::clamp((fx + stepX) >> 16, 0, maxX)];
+            pair[0] = src[fx >> 16];
+            pair[1] = src[(fx + stepX) >> 16];
             if ((pair[0] | pair[1]) >> 24 == 0)
                 continue;
             if constexpr (!Plain) {
@@ -146,7 +146,7 @@ inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* sr
         }
     }
     for (; x < x1; ++x, fx += stepX) {
-        std::uint32_t p = src[std::clamp(fx >> 16, 0, maxX)];
+        std::uint32_t p = src[fx >> 16];
         if (B == Blend::Alpha && (p >> 24) == 0)
             continue;
         if constexpr (!Plain)
@@ -188,7 +188,8 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
         const Texture::Row& r = t.rows[static_cast<std::size_t>(ty)];
         if (r.first >= r.last && B == Blend::Alpha)
             return;
-        long lo = r.first == 0 ? -(1L << 40) : r.first, hi = r.last == w ? (1L << 40) : r.last;
+        // Columns outside the row would only be its clamped edge: rounding slivers, left out.
+        long lo = B == Blend::Alpha ? r.first : 0, hi = B == Blend::Alpha ? r.last : w;
         long xa, xb;
         columnsToPixels(lo, hi, x0, fx, stepX, xa, xb);
         long a = std::max<long>(x0, xa), b = std::min<long>(x1, xb);
@@ -202,7 +203,7 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
         }
         auto run = [&](long from, long to) {
             if (from < to)
-                texelRun<B, Plain>(row, static_cast<int>(from), static_cast<int>(to), src, maxX,
+                texelRun<B, Plain>(row, static_cast<int>(from), static_cast<int>(to), src,
                                    fx + static_cast<int>(from - x0) * stepX, stepX, tint, r.opaque);
         };
         run(a, ga);
@@ -219,37 +220,34 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
     }
 }
 
+using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using U8x4 = std::uint8_t __attribute__((vector_size(4)));
+
 /// Gouraud span without texture: premultiplied r, g, b and alpha in 16.16.
 void colourSpan(std::uint32_t* row, int x0, int x1, const int* v, const int* step, Blend blend)
 {
-    int r = v[0], g = v[1], b = v[2], a = v[3];
-    int n = x1 - x0 - 1;
-    auto inRange = [&](int start, int d) {
-        long end = static_cast<long>(start) + static_cast<long>(d) * n;
-        return start >= 0 && start < (256 << 16) && end >= 0 && end < (256L << 16);
-    };
-    bool clampFree = inRange(r, step[0]) && inRange(g, step[1]) && inRange(b, step[2]) && inRange(a, step[3]);
-    for (int x = x0; x < x1; ++x, r += step[0], g += step[1], b += step[2], a += step[3]) {
-        std::uint32_t ca, cr, cg, cb;
-        if (clampFree) {
-            // Linear between two in-range ends: no clamping needed along the way.
-            ca = static_cast<std::uint32_t>(a >> 16);
-            cr = static_cast<std::uint32_t>(r >> 16);
-            cg = static_cast<std::uint32_t>(g >> 16);
-            cb = static_cast<std::uint32_t>(b >> 16);
-        } else {
-            ca = static_cast<std::uint32_t>(std::clamp(a >> 16, 0, 255));
-            cr = static_cast<std::uint32_t>(std::clamp(r >> 16, 0, 255));
-            cg = static_cast<std::uint32_t>(std::clamp(g >> 16, 0, 255));
-            cb = static_cast<std::uint32_t>(std::clamp(b >> 16, 0, 255));
+    // Lanes in memory order of a pixel: blue, green, red, alpha.
+    I32x4 acc{v[2], v[1], v[0], v[3]}, d{step[2], step[1], step[0], step[3]};
+    I32x4 end = acc + d * (x1 - x0 - 1);
+    I32x4 zero{0, 0, 0, 0}, top{255 << 16, 255 << 16, 255 << 16, 255 << 16};
+    I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
+    bool clampFree = !(low[0] < 0 || low[1] < 0 || low[2] < 0 || low[3] < 0 || high[0] > top[0] || high[1] > top[1] ||
+                       high[2] > top[2] || high[3] > top[3]);
+    for (int x = x0; x < x1; ++x, acc += d) {
+        I32x4 c = acc >> 16;
+        if (!clampFree) {
+            c = c < 0 ? zero : c;
+            c = c > 255 ? I32x4{255, 255, 255, 255} : c;
         }
-        cr = std::min(cr, ca);
-        cg = std::min(cg, ca);
-        cb = std::min(cb, ca);
-        std::uint32_t p = (ca << 24) | (cr << 16) | (cg << 8) | cb;
+        // A premultiplied channel never exceeds alpha, rounding notwithstanding.
+        I32x4 alpha = __builtin_shufflevector(c, c, 3, 3, 3, 3);
+        c = c < alpha ? c : alpha;
+        U8x4 bytes = __builtin_convertvector(c, U8x4);
+        std::uint32_t p;
+        std::memcpy(&p, &bytes, sizeof p);
         if (blend == Blend::Additive)
             row[x] = add(row[x], p);
-        else if (ca != 0)
+        else if ((p >> 24) != 0)
             row[x] = over(row[x], p);
     }
 }

@@ -394,6 +394,7 @@ void RenderSystem::render()
         return;
     s.stats.rasterised = true;
     s.target.stats() = {};
+    long paintsBefore = s.sprites.paints();
     float time = s.engine->time().realtimeSinceStartup();
     s.drawing = true;
     s.drawWorld(Camera::main(*s.engine), time);
@@ -401,6 +402,7 @@ void RenderSystem::render()
     s.drawing = false;
     s.compact();
     s.stats.pixels = s.target.stats().pixels;
+    s.stats.picturesPainted = s.sprites.paints() - paintsBefore;
     ++s.framesDrawn;
     if (!s.screenshots.empty())
         s.writeScreenshots();

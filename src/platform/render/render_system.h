@@ -72,6 +72,8 @@ public:
         int worldCulled = 0;
         int uiDrawn = 0;
         long pixels = 0;
+        /// Pictures painted (or dissolved) for this frame; 0 once the art is cached.
+        long picturesPainted = 0;
     };
     const FrameStats& lastFrame() const;
 

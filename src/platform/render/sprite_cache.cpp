@@ -67,11 +67,13 @@ const raster::Texture& SpriteCache::picture(const art::SpriteArt& art, float wid
                                             long frame)
 {
     int w = sizeStep(widthPx * art.detail), h = sizeStep(heightPx * art.detail);
-    // Detail that keeps its real size (bricks, stones) follows the card's size in eighths of a unit.
-    auto eighths = [](float v) { return static_cast<std::uint64_t>(std::lround(std::min(std::fabs(v), 4000.0f) * 8.0f)); };
+    // Detail that keeps its real size (bricks, stones) follows the card's size in quarters of a
+    // unit; everything else ignores it, so a flickering scale does not repaint the picture.
+    auto quarters = [](float v) { return static_cast<std::uint64_t>(std::lround(std::min(std::fabs(v), 4000.0f) * 4.0f)); };
     std::uint64_t key = reinterpret_cast<std::uintptr_t>(&art);
     key = mixKey(key, static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint64_t>(h));
-    key = mixKey(key, eighths(units.x) << 20 | eighths(units.y));
+    if (art.realSize)
+        key = mixKey(key, quarters(units.x) << 20 | quarters(units.y));
     key = mixKey(key, static_cast<std::uint64_t>(cutStep));
     auto it = entries_.find(key);
     if (it != entries_.end()) {

@@ -318,6 +318,24 @@ TEST_F(RenderFixture, FacingByYawMirrorsThePicture)
     EXPECT_NEAR(darkMass(), right, 1.0) << "yaw 0 shows the picture as painted";
 }
 
+TEST_F(RenderFixture, FlickeringFilterScaleReusesItsPicture)
+{
+    // The film effect gives the filter a new random scale every few ticks.
+    t.load(R"({"objects": [
+        {"name": "Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "filter1", "components": [{"type": "SpriteRenderer", "sprite": "filter", "size": [18.2, 10.4]}]},
+        {"name": "Ground", "position": [0, -4, 0], "components": [{"type": "SpriteRenderer", "sprite": "ground", "size": [18, 1.5]}]}
+    ]})");
+    t.frames(1);
+    EXPECT_GT(render->lastFrame().picturesPainted, 0);
+    Transform& filter = t.scene().find("filter1")->transform();
+    for (int i = 0; i < 20; ++i) {
+        filter.setLocalScale({t.engine().random().range(1.0f, 1.1f), t.engine().random().range(0.8f, 0.9f), 0});
+        t.frames(1);
+        EXPECT_EQ(render->lastFrame().picturesPainted, 0) << "frame " << i;
+    }
+}
+
 TEST_F(RenderFixture, ScreenshotIsWrittenAtTheFrameSize)
 {
     camera();
