@@ -1,0 +1,128 @@
+// Transforms into Box2D, the step, and simulated bodies back into transforms.
+#include "platform/physics/world_core.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gloam::physics_detail {
+namespace {
+
+int depthOf(const GameObject& o)
+{
+    int depth = 0;
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+void WorldCore::sync(float stepDt)
+{
+    bool forStep = stepDt > 0;
+    // Every body whose transform moved stands where the transform now is: static and kinematic
+    // ones because the transform is their truth, dynamic ones because code or a moving parent
+    // placed them. A kinematic body is taken back for the step below, which sweeps it there.
+    // Queries run this often, so the common case (nothing moved) is a tight scan; fitting a
+    // collider never adds or removes slots.
+    for (BodySlot *s = bodies_.data(), *end = s + bodies_.size(); s != end; ++s) {
+        std::uint64_t version = s->transform->worldVersion();
+        if (version == s->version)
+            continue;
+        s->version = version;
+        Pose pose = poseOf(*s->transform);
+        s->rb->body_->SetTransform(toB2(pose.position), pose.angle);
+    }
+    for (ColliderSlot *s = colliders_.data(), *end = s + colliders_.size(); s != end; ++s) {
+        std::uint64_t version = s->transform->worldVersion();
+        if (version == s->version)
+            continue;
+        s->version = version;
+        refit(*s->collider);
+    }
+    if (!forStep)
+        return;
+    for (ColliderSlot& s : colliders_) {
+        Collider2D& c = *s.collider;
+        int layer = c.gameObject().layer();
+        if (layer != c.layer_) {
+            c.layer_ = layer;
+            c.fixture_->Refilter();
+        }
+    }
+    for (BodySlot& s : bodies_) {
+        Rigidbody2D& rb = *s.rb;
+        if (rb.bodyType_ != BodyType::Kinematic)
+            continue;
+        b2Body* body = rb.body_;
+        Vec2 target = fromB2(body->GetPosition());
+        float targetAngle = body->GetAngle();
+        Vec2 move = target - rb.stepPosition_;
+        float turn = std::remainder(targetAngle - rb.stepAngle_, 2 * kPi);
+        Vec2 velocity = rb.velocity_;
+        float angular = rb.angularVelocity_;
+        bool moved = move.x != 0 || move.y != 0 || turn != 0;
+        if (moved && move.length() <= kTeleportDistance && std::fabs(turn) <= kTeleportAngle) {
+            body->SetTransform(toB2(rb.stepPosition_), rb.stepAngle_);
+            velocity += move / stepDt;
+            angular += turn / stepDt;
+        }
+        body->SetLinearVelocity(toB2(velocity));
+        body->SetAngularVelocity(angular);
+    }
+}
+
+void WorldCore::step(float dt)
+{
+    sync(dt);
+    world_.Step(dt, 8, 3);
+    writeBack();
+    updateTriggers();
+}
+
+void WorldCore::writeBack()
+{
+    // Parents before children: a simulated child is placed after its parent has moved, so the
+    // parent's simulated motion does not carry it as well.
+    writeOrder_.clear();
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D& rb = *bodies_[i].rb;
+        if (rb.bodyType_ == BodyType::Kinematic) {
+            rb.stepPosition_ = fromB2(rb.body_->GetPosition());
+            rb.stepAngle_ = rb.body_->GetAngle();
+            if (rb.velocity_.x == 0 && rb.velocity_.y == 0 && rb.angularVelocity_ == 0)
+                continue; // moved only by its transform, which already stands there
+        } else if (rb.bodyType_ == BodyType::Static) {
+            continue;
+        }
+        writeOrder_.push_back(i);
+    }
+    if (writeOrder_.size() > 1) {
+        // Depth in the high bits, slot in the low bits: a cheap stable order.
+        for (std::uint32_t& entry : writeOrder_)
+            entry |= static_cast<std::uint32_t>(std::min(depthOf(bodies_[entry].rb->gameObject()), 255)) << 24;
+        std::sort(writeOrder_.begin(), writeOrder_.end());
+    }
+    for (std::uint32_t entry : writeOrder_) {
+        BodySlot& s = bodies_[entry & 0xffffffu];
+        Rigidbody2D& rb = *s.rb;
+        b2Body* body = rb.body_;
+        Transform& t = rb.transform();
+        Vec2 p = fromB2(body->GetPosition());
+        Vec3 world = t.position();
+        if (world.x != p.x || world.y != p.y)
+            t.setPosition({p.x, p.y, world.z});
+        if (!rb.fixedRotation_) {
+            float degrees = body->GetAngle() * kRad2Deg;
+            Vec3 euler = t.eulerAngles();
+            if (std::fabs(std::remainder(euler.z - degrees, 360.0f)) > 1e-4f)
+                t.setEulerAngles({euler.x, euler.y, degrees});
+        }
+        s.version = t.worldVersion();
+    }
+}
+
+} // namespace gloam::physics_detail
