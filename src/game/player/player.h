@@ -153,6 +153,7 @@ private:
 public:
     // Lifecycle.
     void awake() override;
+    void onDestroy() override;
     void update() override;
     void fixedUpdate() override;
     void lateUpdate() override;
@@ -220,6 +221,7 @@ private:
     void processCatch();
     void correctCartHeight();
 
+    void buildFootStepEffects();
     void setState(int state);
     void playOnce(int soundIndex);
     float jumpHeightForFrameRate() const;
@@ -229,6 +231,9 @@ private:
     SmoothFollow* _camFollow = nullptr;
     /// The follow component of PlayerLightCollider (registered type "CFollowTarget").
     Component* _lightFollow = nullptr;
+    /// The behaviour state when the object has no animator.
+    int state_ = PlayerBehaviorState::Idle;
+    std::array<int, 4> controllerSubscriptions_{};
 };
 
 void registerCPlayer(ComponentRegistry& registry);
