@@ -1,0 +1,477 @@
+#include "player_fixture.h"
+
+#include "game/view/smooth_follow.h"
+#include "platform/anim/animation.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/light/light2d.h"
+#include "platform/light/light_system.h"
+#include "platform/render/material.h"
+#include "support/alloc_hook.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace gloam::test {
+namespace {
+
+using State = CPlayer::PlayerBehaviorState;
+
+constexpr std::array<const char*, 9> kSoundNames = {"footstep-land", "landing-land", "footstep-water",
+                                                    "landing-water", "footstep-metal", "landing-metal",
+                                                    "footstep-wood", "landing-wood", "key-pickup"};
+
+/// All nine clips, or only the one at `only` (the others none) so that a voice count tells it.
+std::string sounds(int only = -1)
+{
+    std::string s = "[";
+    for (int i = 0; i < 9; ++i) {
+        if (i)
+            s += ", ";
+        s += (only < 0 || only == i) ? std::string("\"") + kSoundNames[static_cast<std::size_t>(i)] + "\"" : "null";
+    }
+    return s + "]";
+}
+
+/// The player as a stage holds it: a 0.4 x 0.8 box (scale 0.25) with its pivot at the feet.
+std::string player(float x, float y, const std::string& playerFields = R"("sounds": )" + sounds())
+{
+    return R"({"name": "Player", "tag": "Player", "layer": 9, "position": )" + vec(x, y) +
+           R"(, "scale": [0.25, 0.25, 0.25], "components": [
+        {"type": "Rigidbody2D", "bodyType": "kinematic"},
+        {"type": "BoxCollider2D", "size": [1.6, 3.2], "offset": [0, 1.6]},
+        {"type": "CharacterController2D", "platformMask": [0], "slopeLimit": 50},
+        {"type": "Animator"},
+        {"type": "AudioSource", "playOnAwake": false},
+        {"type": "CPlayer", "playerMatrial": "player-dissolve", )" +
+           playerFields + R"(}],
+        "children": [{"name": "selka"},
+                     {"name": "BaseBody", "layer": 9, "components": [
+                         {"type": "CircleCollider2D", "radius": 0.8, "offset": [0, 0.8]}]}]})";
+}
+
+/// The objects a stage gives the player: the follow camera, the light collider and the door.
+std::string stageObjects()
+{
+    return R"({"name": "Camera", "components": [{"type": "SmoothFollow"}]},
+              {"name": "PlayerLightCollider", "layer": 8, "position": [0, 0.4, 0], "components": [
+                  {"type": "BoxCollider2D", "isTrigger": true, "size": [0.3, 0.6]}]},
+              {"name": "door", "position": [8, 0, 0]})";
+}
+
+class PlayerWorld : public ::testing::Test {
+protected:
+    PlayerWorld()
+    {
+        t.engine().addSystem(AudioSystem::createSilent(t.engine()));
+    }
+
+    void world(const std::string& objects, int settleFrames = 5)
+    {
+        t.load(R"({"objects": [)" + objects + "]}");
+        GameObject& o = t.object("Player");
+        p = o.getComponent<CPlayer>();
+        c = o.getComponent<CharacterController2D>();
+        ASSERT_NE(p, nullptr);
+        frames(settleFrames);
+    }
+
+    /// Frames of realDt each, with a move request before each one when `move` is 1 (right) or -1.
+    void frames(int n, int move = 0, double realDt = 0.02)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (move)
+                p->setMove(move > 0);
+            countVoices();
+            t.frames(1, realDt);
+            countVoices();
+        }
+    }
+
+    void countVoices()
+    {
+        int now = t.engine().system<AudioSystem>()->activeVoices();
+        if (now > voices)
+            played += now - voices;
+        voices = now;
+    }
+
+    Vec3 pos() { return t.object("Player").transform().position(); }
+    float yaw() { return t.object("selka").transform().localEulerAngles().y; }
+
+    PhysicsTestEngine t;
+    CPlayer* p = nullptr;
+    CharacterController2D* c = nullptr;
+    int voices = 0;
+    /// Sounds started since the world was built.
+    int played = 0;
+};
+
+TEST_F(PlayerWorld, WalkBecomesARunAfterAFewFramesAndACancelStartsOver)
+{
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects());
+    ASSERT_TRUE(c->isGrounded());
+    ASSERT_EQ(p->state(), State::Idle);
+
+    std::vector<int> states;
+    for (int i = 0; i < 4; ++i) {
+        frames(1, +1);
+        states.push_back(p->state());
+    }
+    // 0.02, 0.04 walking; 0.06 is past 0.05.
+    EXPECT_EQ(states, (std::vector<int>{State::Walk, State::Walk, State::Run, State::Run}));
+    EXPECT_GT(pos().x, 0);
+
+    p->setMoveCancel();
+    EXPECT_EQ(p->state(), State::Idle);
+    frames(1, +1);
+    frames(1, +1);
+    EXPECT_EQ(p->state(), State::Walk) << "the walk timer starts again after a cancel";
+}
+
+TEST_F(PlayerWorld, UphillWalkStartsAtHalfSpeedAndArrivesRunningAtFullSpeed)
+{
+    // A 45° slope whose foot is 0.3 to the right of the player's right edge.
+    world(flatGround() + "," + slope(45, 0.5f) + "," + player(0, 0) + "," + stageObjects());
+
+    // Running when the slope is reached: up the slope at full speed.
+    int frame = 0;
+    while (p->state() != State::UphillWalk && frame++ < 100)
+        frames(1, +1);
+    ASSERT_EQ(p->state(), State::UphillWalk);
+    EXPECT_TRUE(c->isUpSlope());
+    EXPECT_EQ(p->runSpeed, 1);
+
+    // Starting again on the slope: uphill at half speed.
+    p->setMoveCancel();
+    EXPECT_EQ(p->state(), State::Idle);
+    float y = pos().y;
+    frames(1, +1);
+    EXPECT_EQ(p->state(), State::UphillWalk);
+    EXPECT_EQ(p->runSpeed, 0.5f);
+    frames(10, +1);
+    EXPECT_EQ(p->state(), State::UphillWalk);
+    EXPECT_EQ(p->runSpeed, 0.5f);
+    EXPECT_GT(pos().y, y + 0.02f);
+    // Half the target speed, halved again by the 45° slope in every move: it settles at 1/7.
+    EXPECT_NEAR(p->playerVelocity().x, 1.0f / 7, 0.01f);
+}
+
+struct LandingCase {
+    const char* name;
+    /// Height of the step down at x = 0 (0: flat ground).
+    float drop;
+    bool jump;
+    int landingSounds;
+    int finalState;
+};
+
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+
+class Landing : public PlayerWorld, public ::testing::WithParamInterface<LandingCase> { };
+
+TEST_P(Landing, PlaysTheLandingSoundForAJumpOrAHardFall)
+{
+    const LandingCase& k = GetParam();
+    // Only the landing-on-land clip is set, so every voice started is a landing.
+    std::string ground = k.drop > 0 ? staticBox("Upper", -5, -0.5f, 10, 1) + "," +
+                                          staticBox("Lower", 5, -0.5f - k.drop, 10, 1)
+                                    : flatGround();
+    world(ground + "," + player(-0.5f, 0, R"("sounds": )" + sounds(1)) + "," + stageObjects());
+    ASSERT_EQ(played, 0);
+
+    bool everFell = false;
+    if (k.jump) {
+        p->setJump();
+        EXPECT_EQ(p->state(), State::Jump);
+        for (int i = 0; i < 60; ++i) {
+            frames(1);
+            everFell |= p->state() == State::Fall;
+        }
+    } else {
+        for (int i = 0; i < 80; ++i) {
+            frames(1, +1);
+            everFell |= p->state() == State::Fall;
+        }
+        EXPECT_NEAR(pos().y, -k.drop, 1e-3f) << "walked off the step";
+    }
+
+    EXPECT_TRUE(c->isGrounded());
+    EXPECT_EQ(played, k.landingSounds);
+    EXPECT_EQ(p->state(), k.finalState);
+    EXPECT_FALSE(everFell) << "under gravity -10 no fall state is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Landing,
+    ::testing::Values(LandingCase{"JumpInPlace", 0, true, 1, State::Idle},
+                      LandingCase{"WalkOffAHighStep", 1.0f, false, 1, State::Run},
+                      LandingCase{"WalkOffALowStepIsSilent", 0.1f, false, 0, State::Run}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct JumpCase {
+    const char* name;
+    double fps;
+    float jumpHeight;
+};
+
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
+
+class JumpByFrameRate : public PlayerWorld, public ::testing::WithParamInterface<JumpCase> { };
+
+TEST_P(JumpByFrameRate, TakeOffSpeedFollowsTheSmoothedRealFrameRate)
+{
+    const JumpCase& k = GetParam();
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects(), 0);
+    // Long enough for the smoothed frame time to settle on this rate.
+    frames(60, 0, 1.0 / k.fps);
+    ASSERT_TRUE(c->isGrounded());
+
+    p->setJump();
+    frames(1, 0, 1.0 / k.fps);
+
+    EXPECT_FLOAT_EQ(p->jumpHeight, k.jumpHeight);
+    // What the late tick moved: the take-off speed plus one frame of gravity.
+    float dt = static_cast<float>(1.0 / k.fps);
+    EXPECT_NEAR(p->playerVelocity().y - p->gravity * dt, std::sqrt(-2 * k.jumpHeight * p->gravity), 1e-3f);
+    EXPECT_FALSE(c->isGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, JumpByFrameRate,
+    ::testing::Values(JumpCase{"At50Fps", 50, 0.5f},    // √10
+                      JumpCase{"At9Fps", 9, 0.76f},     // √15.2
+                      JumpCase{"At12Fps", 12, 0.66f},
+                      JumpCase{"At47Fps", 47, 0.51f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerWorld, TurningStartsFromYawZeroAndCompletesAfterTwoTenthsOfTheTimer)
+{
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects());
+    EXPECT_NEAR(yaw(), 90, 1e-3f) << "facing right at once after init";
+
+    // One frame adds 0.03 to the timer: yaw = timer x target x 5.
+    struct Step {
+        int frames;
+        float yaw;
+    };
+    const Step left[] = {{1, wrapDegrees(-13.5f)}, {5, wrapDegrees(-81)}, {1, 270}, {3, 270}};
+    for (const Step& s : left) {
+        frames(s.frames, -1);
+        EXPECT_NEAR(yaw(), s.yaw, 1e-2f);
+    }
+    EXPECT_FALSE(p->facingRight());
+
+    frames(1, +1);
+    EXPECT_NEAR(yaw(), 13.5f, 1e-2f) << "a reversal restarts from yaw 0, not from the old facing";
+    frames(6, +1);
+    EXPECT_NEAR(yaw(), 90, 1e-2f);
+}
+
+TEST_F(PlayerWorld, IgnoresMovesAndJumpsWhileTheCameraShowsSomethingElse)
+{
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects() + R"(, {"name": "Elevator"})");
+    auto* follow = t.object("Camera").getComponent<SmoothFollow>();
+    ASSERT_EQ(follow->target, &t.object("Player"));
+    frames(3, +1);
+    ASSERT_TRUE(p->isMoving());
+
+    follow->target = &t.object("Elevator");
+    p->setMove(false);
+    EXPECT_FALSE(p->isMoving());
+    EXPECT_TRUE(p->facingRight());
+    frames(3);
+    EXPECT_NEAR(yaw(), 90, 1e-3f) << "no turn started";
+    p->setJump();
+    EXPECT_NE(p->state(), State::Jump);
+}
+
+TEST_F(PlayerWorld, PauseFreezesEveryTick)
+{
+    world(flatGround() + "," + player(0, 1) + "," + stageObjects(), 0);
+    p->isGamePause = true;
+    Vec3 before = pos();
+    frames(10, +1);
+    EXPECT_EQ(pos(), before);
+    p->isGamePause = false;
+    frames(10);
+    EXPECT_LT(pos().y, before.y);
+}
+
+struct HookCase {
+    const char* name;
+    float gravity;
+    const char* op;
+    /// State before the hook: reached by a walk (Walk) or a jump (Jump).
+    int before;
+    int after;
+};
+
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
+
+class AnimationHook : public PlayerWorld, public ::testing::WithParamInterface<HookCase> { };
+
+TEST_P(AnimationHook, IsReachedByNameAndChangesTheStateOnlyWhenItApplies)
+{
+    const HookCase& k = GetParam();
+    world(flatGround() + "," + player(0, 0, R"("gravity": )" + num(k.gravity)) + "," + stageObjects());
+    if (k.before == State::Walk) {
+        frames(1, +1);
+    } else {
+        p->setJump();
+        frames(3);
+    }
+    ASSERT_EQ(p->state(), k.before);
+
+    const OperationDesc* op = ComponentRegistry::global().find("CPlayer")->findOperation(k.op);
+    ASSERT_NE(op, nullptr);
+    op->invoke(*p);
+    EXPECT_EQ(p->state(), k.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, AnimationHook,
+    ::testing::Values(HookCase{"StartRunFromWalk", -10, "Ani_StartRun", State::Walk, State::Run},
+                      HookCase{"JumpFinishUnderLowGravityFalls", -3, "Ani_JumpMotionFinish", State::Jump, State::Fall},
+                      HookCase{"JumpFinishUnderNormalGravityKeepsJump", -10, "Ani_JumpMotionFinish", State::Jump,
+                               State::Jump},
+                      HookCase{"JumpHookDoesNothing", -10, "Ani_Jump", State::Jump, State::Jump},
+                      HookCase{"UseSwitchEndsInIdle", -10, "Ani_UseSwitch", State::Walk, State::Idle}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerWorld, LowGravityShowsTheFallWhileAirborne)
+{
+    world(staticBox("Upper", -5, -0.5f, 10, 1) + "," + player(-0.5f, 0, R"("gravity": -3)") + "," + stageObjects());
+    int frame = 0;
+    while (c->isGrounded() && frame++ < 100)
+        frames(1, +1);
+    frames(5, +1);
+    EXPECT_EQ(p->state(), State::Fall);
+}
+
+TEST_F(PlayerWorld, DeathDissolvesInPlaceAndInitBringsThePlayerBack)
+{
+    world(flatGround() + "," + player(1, 0) + "," + stageObjects(), 40);
+    Material& cut = MaterialLibrary::global().get("player-dissolve");
+    EXPECT_EQ(cut.getFloat("_Cut", -1), 0) << "faded in within 0.6 s of the start";
+    frames(20, +1);
+    Vec3 died = pos();
+
+    p->onDie();
+    p->onDie(); // a second hazard in the same frame changes nothing
+    EXPECT_TRUE(p->isDie());
+    EXPECT_TRUE(p->isRequestHpUI);
+    EXPECT_EQ(p->iDeathCount, 1);
+    EXPECT_FALSE(t.object("Player").getComponent<BoxCollider2D>()->enabled());
+    EXPECT_FALSE(t.object("BaseBody").getComponent<CircleCollider2D>()->enabled());
+    EXPECT_EQ(t.object("PlayerLightCollider").transform().position(), Vec3(-10000, -10000, 0));
+
+    int dissolving = 0;
+    bool done = false;
+    while (!done && dissolving < 100) {
+        frames(1, +1);
+        done = p->processDieAnimation();
+        dissolving += done ? 0 : 1;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(dissolving, 15, 1) << "0.3 s of dissolve from a fully shown model";
+    EXPECT_NEAR(pos().x, died.x, 1e-5f) << "the body stays where it died";
+    EXPECT_GE(cut.getFloat("_Cut"), 0.3f);
+
+    p->init();
+    EXPECT_FALSE(p->isDie());
+    EXPECT_FALSE(p->isRequestHpUI);
+    EXPECT_EQ(p->iDeathCount, 1) << "deaths of the attempt survive a respawn";
+    EXPECT_EQ(pos(), Vec3(1, 0, -0.2f));
+    EXPECT_TRUE(t.object("Player").getComponent<BoxCollider2D>()->enabled());
+    EXPECT_TRUE(t.object("BaseBody").getComponent<CircleCollider2D>()->enabled());
+    EXPECT_FALSE(p->processDieAnimation());
+    frames(1);
+    EXPECT_LT(cut.getFloat("_Cut"), 0.3f) << "fading in again";
+}
+
+TEST_F(PlayerWorld, LightsEnabledAtRegistrationKillWhenTheySeeTheLightCollider)
+{
+    t.engine().addSystem(std::make_unique<LightSystem>(t.engine()));
+    // Two lamps over the light collider; the second is off when the stage registers the lights.
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects() + R"(,
+          {"name": "Lamp", "position": [0, 3, 0], "components": [{"type": "Light2D", "enabled": false}]},
+          {"name": "OffLamp", "position": [0.1, 3, 0], "components": [{"type": "Light2D", "enabled": false}]})");
+    auto* lamp = t.object("Lamp").getComponent<Light2D>();
+    auto* offLamp = t.object("OffLamp").getComponent<Light2D>();
+    lamp->setEnabled(true);
+    p->registerLightEvent({lamp, offLamp});
+    EXPECT_EQ(offLamp->onEnterEvent.subscriberCount(), 0u);
+
+    // Only the off lamp shines: nothing happens.
+    lamp->setEnabled(false);
+    offLamp->setEnabled(true);
+    frames(3);
+    EXPECT_FALSE(p->isDie());
+
+    lamp->setEnabled(true);
+    frames(1);
+    EXPECT_TRUE(p->isDie());
+    EXPECT_EQ(p->iDeathCount, 1);
+}
+
+TEST_F(PlayerWorld, WarnsOnceAboutEachMissingObjectAndStillMoves)
+{
+    log::Capture capture;
+    world(flatGround() + "," +
+          R"({"name": "Player", "layer": 9, "scale": [0.25, 0.25, 0.25], "components": [
+              {"type": "Rigidbody2D", "bodyType": "kinematic"},
+              {"type": "BoxCollider2D", "size": [1.6, 3.2], "offset": [0, 1.6]},
+              {"type": "CharacterController2D", "platformMask": [0]},
+              {"type": "CPlayer"}]})");
+    ASSERT_EQ(capture.lines().size(), 1u) << capture.joined();
+    EXPECT_EQ(capture.lines()[0].text, "CPlayer on /Player: no object \"selka\", \"Camera\", \"PlayerLightCollider\", "
+                                       "\"BaseBody\", \"door\"; the steps that use it are skipped");
+    frames(10, +1);
+    EXPECT_GT(pos().x, 0);
+    p->setJump();
+    frames(1);
+    EXPECT_FALSE(c->isGrounded());
+    p->onDie();
+    EXPECT_TRUE(p->isDie());
+}
+
+TEST_F(PlayerWorld, SoundsMustListNineClips)
+{
+    std::vector<LoadError> errors = t.library().buildText(
+        R"({"objects": [{"name": "Player", "components": [{"type": "CPlayer", "sounds": ["footstep-land"]}]}]})",
+        "stage.json", t.scene());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "stage.json: /Player: CPlayer.sounds: expected 9 clips (footstep and landing on land, "
+                                "water, metal and wood, then the key), got 1");
+}
+
+TEST_F(PlayerWorld, SteadyFramesAllocateNothing)
+{
+    world(flatGround() + "," + staticBox("WallL", -3.5f, 1, 1, 2) + "," + staticBox("WallR", 3.5f, 1, 1, 2) + "," +
+          player(0, 0) + "," + stageObjects());
+    // Back and forth with jumps, footsteps and landings; the first round fills every buffer.
+    auto round = [&] {
+        float minX = 0, maxX = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (i % 40 == 10)
+                p->setJump();
+            frames(1, (i / 25) % 2 == 0 ? +1 : -1);
+            minX = std::min(minX, pos().x);
+            maxX = std::max(maxX, pos().x);
+        }
+        return maxX - minX;
+    };
+    round();
+    int before = played;
+    AllocationCounter counter;
+    counter.start();
+    float travelled = round();
+    long allocations = counter.stop();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(travelled, 0.3f);
+    EXPECT_GT(played, before) << "footsteps and landings sounded";
+}
+
+} // namespace
+} // namespace gloam::test
