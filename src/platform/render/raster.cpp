@@ -314,6 +314,36 @@ void Target::clear(std::uint32_t argb)
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | kOpaque);
 }
 
+void Target::clearLater(std::uint32_t argb)
+{
+    clearPending_ = true;
+    clearColor_ = argb;
+}
+
+void Target::settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Blend blend)
+{
+    if (!clearPending_)
+        return;
+    clearPending_ = false;
+    if (q && blend == Blend::Alpha && tint.a == 255 && q->axisUY == 0 && q->axisVX == 0 && q->axisUX > 0 && q->axisVY > 0) {
+        bool opaque = !texture;
+        if (texture && static_cast<int>(texture->rows.size()) == texture->height) {
+            opaque = true;
+            for (const Texture::Row& r : texture->rows)
+                if (!r.opaque || r.first != 0 || r.last != texture->width || r.gapFirst != r.gapLast) {
+                    opaque = false;
+                    break;
+                }
+        }
+        bool covers = q->originX <= 0 && q->originY <= 0 && q->originX + q->axisUX >= static_cast<float>(width_) &&
+                      q->originY + q->axisVY >= static_cast<float>(height_) && q->u0 == 0 && q->v0 == 0 && q->u1 == 1 &&
+                      q->v1 == 1;
+        if (opaque && covers)
+            return;
+    }
+    clear(clearColor_);
+}
+
 void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
 {
     x0 = std::max(x0, 0);
@@ -346,6 +376,7 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
 {
     if (tint.a == 0 && blend == Blend::Alpha)
         return;
+    settleClearFor(&q, texture, tint, blend);
     if (texture && (texture->width <= 0 || texture->height <= 0))
         return;
     ++stats_.primitives;
@@ -436,6 +467,7 @@ void Target::triangles(std::span<const Vertex> vertices, const Texture* texture,
 {
     if (texture && (texture->width <= 0 || texture->height <= 0))
         texture = nullptr;
+    settleClearFor(nullptr, texture, {}, blend);
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
         triangle(vertices[i], vertices[i + 1], vertices[i + 2], texture, blend);
 }

@@ -71,6 +71,11 @@ public:
     std::uint32_t* pixels() const { return pixels_; }
 
     void clear(std::uint32_t argb);
+    /// Clears before the next primitive, unless that primitive covers the whole frame opaquely
+    /// (the background picture usually does, which saves a pass over every pixel).
+    void clearLater(std::uint32_t argb);
+    /// Carries out a pending clear now.
+    void settleClear() { settleClearFor(nullptr, nullptr, {}, Blend::Alpha); }
     /// A textured (or, with texture null, solid) parallelogram tinted by a premultiplied colour.
     void quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend);
     /// Triangles, three vertices each, colour interpolated, optionally textured.
@@ -80,12 +85,16 @@ public:
 
 private:
     void solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend);
+    void settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Blend blend);
+
     void triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, Blend blend);
 
     std::uint32_t* pixels_ = nullptr;
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    bool clearPending_ = false;
+    std::uint32_t clearColor_ = 0;
     Stats stats_;
 };
 

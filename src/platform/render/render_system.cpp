@@ -145,7 +145,7 @@ struct RenderSystem::Impl {
             target.clear(0);
             return;
         }
-        target.clear(packColor(camera->backgroundColor));
+        target.clearLater(packColor(camera->backgroundColor));
         Mat4 toPixels;
         toPixels.m[0][0] = static_cast<float>(w) * 0.5f;
         toPixels.m[1][1] = -static_cast<float>(h) * 0.5f;
@@ -184,6 +184,7 @@ struct RenderSystem::Impl {
 
     void drawUi(float time)
     {
+        target.settleClear();
         int w = target.width(), h = target.height();
         float scale = static_cast<float>(h) / static_cast<float>(std::max(uiActiveHeight, 1));
         Mat4 view;
