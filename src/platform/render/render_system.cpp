@@ -67,7 +67,6 @@ struct RenderSystem::Impl {
     bool listsHaveHoles = false;
     bool drawEnabled = true;
     int uiActiveHeight = 720;
-    long framesDrawn = 0;
     FrameStats stats;
 
     ~Impl()
@@ -153,7 +152,7 @@ struct RenderSystem::Impl {
         toPixels.m[3][1] = static_cast<float>(h) * 0.5f;
         Mat4 view = toPixels * camera->projectionMatrix() * camera->worldToCameraMatrix();
         float ppu = static_cast<float>(h) / (2.0f * std::max(camera->orthographicSize, 1e-4f));
-        painter.beginPass(view, ppu, framesDrawn, time);
+        painter.beginPass(view, ppu, engine->time().frameCount(), time);
 
         visible.clear();
         for (std::size_t i = 0; i < world.size(); ++i) {
@@ -192,7 +191,7 @@ struct RenderSystem::Impl {
         view.m[1][1] = -scale;
         view.m[3][0] = static_cast<float>(w) * 0.5f;
         view.m[3][1] = static_cast<float>(h) * 0.5f;
-        painter.beginPass(view, scale, framesDrawn, time);
+        painter.beginPass(view, scale, engine->time().frameCount(), time);
         visible.clear();
         for (std::size_t i = 0; i < ui.size(); ++i)
             if (UiDrawable* d = ui[i].drawable)
@@ -286,7 +285,10 @@ void RenderSystem::attach(Engine& engine)
     if (impl_->engine == &engine)
         return;
     impl_->engine = &engine;
-    if (!impl_->presenter && impl_->frame)
+    int w = 0, h = 0;
+    if (impl_->presenter && SDL_GetRendererOutputSize(impl_->presenter, &w, &h) == 0 && w > 0 && h > 0)
+        engine.screen() = {w, h};
+    else if (!impl_->presenter && impl_->frame)
         engine.screen() = {impl_->frame->w, impl_->frame->h};
 }
 
@@ -404,7 +406,6 @@ void RenderSystem::render()
     s.compact();
     s.stats.pixels = s.target.stats().pixels;
     s.stats.picturesPainted = s.sprites.paints() - paintsBefore;
-    ++s.framesDrawn;
     if (!s.screenshots.empty())
         s.writeScreenshots();
     s.present();
