@@ -2,7 +2,14 @@
 
 #include "app/registration.h"
 #include "game/progress/game_settings.h"
+#include "platform/anim/animation_system.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
+#include "platform/light/light_system.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
 
 namespace gloam {
 
@@ -35,11 +42,38 @@ bool Runtime::init(const RuntimeConfig& config, std::string& error)
     engine_->setBuildList(std::move(buildList));
     engine_->addSystem(std::move(library));
     engine_->setSceneSource(library_);
-    installSystems(config);
-    return true;
+    return installSystems(config, error);
 }
 
-void Runtime::installSystems(const RuntimeConfig& /*config*/) {}
+bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
+{
+    // Order is the order of each hook within a frame: the world steps before anything reads
+    // contacts, the UI reads touches before the frame ticks, lights look after the late ticks,
+    // drawing comes last.
+    std::unique_ptr<RenderSystem> renderer;
+    if (config.headless) {
+        renderer = RenderSystem::createHeadless(config.width, config.height);
+        renderer->setDrawEnabled(false); // only screenshot frames are rasterised
+    } else {
+        renderer = RenderSystem::createWindowed("gloam", config.width, config.height, error);
+        if (!renderer) {
+            error = "cannot open the game window (" + error + "); without a display, run with --headless";
+            return false;
+        }
+    }
+    renderer->attach(*engine_);
+    engine_->addSystem(std::make_unique<PhysicsWorld>());
+    engine_->addSystem(std::make_unique<UISystem>(*engine_));
+    engine_->addSystem(std::make_unique<AnimationSystem>(*engine_));
+    engine_->addSystem(std::make_unique<LightSystem>(*engine_));
+    std::string audioError;
+    engine_->addSystem(config.headless ? AudioSystem::createSilent(*engine_) : AudioSystem::createMixer(*engine_, audioError));
+    if (!audioError.empty())
+        log::warning("no sound: " + audioError);
+    renderer_ = renderer.get();
+    engine_->addSystem(std::move(renderer));
+    return true;
+}
 
 bool Runtime::startScene(const std::string& name, std::string& error)
 {

@@ -33,7 +33,7 @@ public:
     bool startScene(const std::string& name, std::string& error);
 
 private:
-    void installSystems(const RuntimeConfig& config);
+    bool installSystems(const RuntimeConfig& config, std::string& error);
 
     std::unique_ptr<Engine> engine_;
     SceneLibrary* library_ = nullptr;

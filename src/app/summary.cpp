@@ -2,6 +2,7 @@
 
 #include "app/runtime.h"
 #include "game/stage/stage_summary.h"
+#include "platform/render/render_system.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,11 @@ std::string summaryLine(Engine& engine, const std::string& firstScene, long fram
     return j.dump();
 }
 
-void requestScreenshots(Runtime& /*runtime*/, const std::vector<ScreenshotRequest>& /*shots*/, long /*frame*/) {}
+void requestScreenshots(Runtime& runtime, const std::vector<ScreenshotRequest>& shots, long frame)
+{
+    for (const ScreenshotRequest& s : shots)
+        if (s.frame == frame && runtime.renderer())
+            runtime.renderer()->requestScreenshot(s.file);
+}
 
 } // namespace gloam

@@ -1,11 +1,88 @@
 #include "app/windowed.h"
 
-namespace gloam {
+#include "app/runtime.h"
+#include "platform/core/log.h"
+#include "platform/input/replay.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/render_system.h"
 
-int runWindowed(const Options& /*options*/, std::ostream& err)
+#include <chrono>
+#include <thread>
+
+namespace gloam {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
 {
-    err << "gloam: the window is not built yet\n";
-    return 1;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+} // namespace
+
+int runWindowed(const Options& options, std::ostream& err)
+{
+    Runtime runtime;
+    RuntimeConfig config;
+    config.headless = false;
+    config.prefsDir = options.prefsDir;
+    config.seed = options.seed;
+    std::string error;
+    if (!runtime.init(config, error) || !runtime.startScene(options.scene, error)) {
+        err << "gloam: " << error << '\n';
+        return 1;
+    }
+    Engine& engine = runtime.engine();
+    RenderSystem& renderer = *runtime.renderer();
+
+    // A recording runs at a fixed 50 frames per second, paced to real time, so that its headless
+    // replay repeats it exactly.
+    const bool recording = !options.recordFile.empty();
+    const double recordStep = 1.0 / 50.0;
+    ReplayRecorder recorder(50);
+    SdlInputPump pump;
+
+    Clock::time_point last = Clock::now();
+    for (long frame = 0; !engine.quitRequested(); ++frame) {
+        Clock::time_point frameStart = Clock::now();
+        engine.input().beginFrame();
+        recorder.setFrame(frame);
+        PumpResult events = pump.pump(engine.input(), engine.screen().width, engine.screen().height,
+                                      recording ? &recorder : nullptr);
+        if (events.quit)
+            break;
+        if (events.screenshot) {
+            std::string path = defaultScreenshotPath();
+            renderer.requestScreenshot(path);
+            log::info("screenshot: " + path);
+        }
+        if (events.toggleFullscreen)
+            renderer.toggleFullscreen();
+        if (events.pauseChanged)
+            engine.applicationPause(events.paused);
+
+        double dt = recording ? recordStep : secondsSince(last);
+        last = frameStart;
+        engine.frame(dt);
+
+        // Keep to the scene's target frame rate (vsync may already hold us back).
+        int target = engine.time().targetFrameRate();
+        double budget = recording ? recordStep : target > 0 ? 1.0 / target : 0.0;
+        double spent = secondsSince(frameStart);
+        if (budget > spent)
+            std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+    }
+
+    if (recording) {
+        if (!recorder.replay().save(options.recordFile, error)) {
+            err << "gloam: " << error << '\n';
+            return 1;
+        }
+        err << "gloam: replay written to " << options.recordFile << " (" << recorder.replay().events.size()
+            << " events)\n";
+    }
+    return 0;
 }
 
 } // namespace gloam
