@@ -42,7 +42,8 @@ struct SpriteArt {
     bool realSize = false;
 };
 
-/// A mesh in local units: triangles with colours, built once per renderer.
+/// A mesh in local units: triangles with colours, built once per renderer, or a picture
+/// spread over the mesh's bounds where one quad does the same job for less.
 struct MeshArt {
     std::string_view name;
     void (*build)(std::vector<DrawVertex>& out) = nullptr;
@@ -51,6 +52,8 @@ struct MeshArt {
     Vec2 hi{0.5f, 0.5f};
     /// Added onto what lies below (light).
     bool glow = false;
+    /// A sprite drawn on the bounds instead of the triangles.
+    std::string_view picture = {};
 };
 
 const SpriteArt* findSprite(std::string_view name);

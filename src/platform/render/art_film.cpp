@@ -47,6 +47,21 @@ void paintLightCone(Canvas& c)
     });
 }
 
+// The light cone mesh as a picture: the lamp at the top centre, fading as the cone opens.
+void paintConeGlow(Canvas& c)
+{
+    float w = c.aspect();
+    c.shade([&](Vec2 p) {
+        float t = 1.0f - p.y;
+        float halfWidth = w * 0.5f * (0.08f + 0.92f * t);
+        float a = std::fabs(p.x - w / 2) / std::max(halfWidth, 1e-4f);
+        if (a >= 1)
+            return Paint{};
+        float edge = 1.0f - a * a * a;
+        return paint(kWarmLight, (1.0f - t) * (1.0f - t) * 0.5f * edge);
+    });
+}
+
 void paintGlow(Canvas& c)
 {
     float w = c.aspect();
@@ -141,6 +156,7 @@ constexpr std::array kFilm{
     SpriteArt{"fog", Kind::Picture, paintFog, nullptr, 0.5f},
     SpriteArt{"light-cone", Kind::Picture, paintLightCone, nullptr, 0.5f},
     SpriteArt{"glow", Kind::Picture, paintGlow, nullptr, 0.5f},
+    SpriteArt{"light-cone-glow", Kind::Picture, paintConeGlow},
     SpriteArt{"scratch", Kind::Picture, paintScratch},
     SpriteArt{"filter", Kind::Picture, paintFilter, nullptr, 0.5f},
     SpriteArt{"noise", Kind::Live, nullptr, liveNoise},

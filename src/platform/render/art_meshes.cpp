@@ -69,7 +69,9 @@ void buildQuad(std::vector<DrawVertex>& out)
 }
 
 constexpr std::array kMeshes{
-    MeshArt{"light-cone", buildLightCone, {-0.5f, -1.0f}, {0.5f, 0.0f}, true},
+    // A cone covers many rows; one picture costs far less to fill than its triangles.
+    MeshArt{"light-cone", buildLightCone, {-0.5f, -1.0f}, {0.5f, 0.0f}, true, "light-cone-glow"},
+    MeshArt{"light-cone-mesh", buildLightCone, {-0.5f, -1.0f}, {0.5f, 0.0f}, true},
     MeshArt{"chain", buildChain, {-0.25f, -1.0f}, {0.25f, 0.0f}, false},
     MeshArt{"platform", buildPlatform, {-0.5f, -0.5f}, {0.5f, 0.5f}, false},
     MeshArt{"quad", buildQuad, {-0.5f, -0.5f}, {0.5f, 0.5f}, false},

@@ -77,6 +77,14 @@ void MeshRenderer::drawWorld(DrawContext& ctx)
         ctx.sprite(mesh, model(), tint, style);
         return;
     }
+    if (!a->picture.empty()) {
+        Vec2 centre = (a->lo + a->hi) * 0.5f, extent = a->hi - a->lo;
+        Mat4 place = model() * Mat4::trs({centre.x, centre.y, 0}, Quat::identity(), {extent.x, extent.y, 1});
+        if (a->glow)
+            style.blend = BlendMode::Additive;
+        ctx.sprite(a->picture, place, tint, style);
+        return;
+    }
     if (builtFor_ != mesh) {
         local_.clear();
         a->build(local_);

@@ -186,17 +186,18 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
         int ty = std::clamp(fy >> 16, 0, maxY);
         const std::uint32_t* src = texels + ty * w;
         const Texture::Row& r = t.rows[static_cast<std::size_t>(ty)];
-        if (r.first >= r.last && B == Blend::Alpha)
+        if (r.first >= r.last)
             return;
-        // Columns outside the row would only be its clamped edge: rounding slivers, left out.
-        long lo = B == Blend::Alpha ? r.first : 0, hi = B == Blend::Alpha ? r.last : w;
+        // Clear texels add nothing either way. Columns outside the row would only be its
+        // clamped edge: rounding slivers, left out.
+        long lo = r.first, hi = r.last;
         long xa, xb;
         columnsToPixels(lo, hi, x0, fx, stepX, xa, xb);
         long a = std::max<long>(x0, xa), b = std::min<long>(x1, xb);
         if (a >= b)
             return;
         long ga = b, gb = b;
-        if (r.gapFirst < r.gapLast && B == Blend::Alpha) {
+        if (r.gapFirst < r.gapLast) {
             columnsToPixels(r.gapFirst, r.gapLast, x0, fx, stepX, ga, gb);
             ga = std::clamp(ga, a, b);
             gb = std::clamp(gb, ga, b);
