@@ -4,7 +4,6 @@
 #include "game/progress/game_settings.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
-#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/light/light_system.h"
 #include "platform/physics/physics_world.h"
@@ -66,10 +65,8 @@ bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
     engine_->addSystem(std::make_unique<UISystem>(*engine_));
     engine_->addSystem(std::make_unique<AnimationSystem>(*engine_));
     engine_->addSystem(std::make_unique<LightSystem>(*engine_));
-    std::string audioError;
+    std::string audioError; // the mixer logs it and falls back to silence
     engine_->addSystem(config.headless ? AudioSystem::createSilent(*engine_) : AudioSystem::createMixer(*engine_, audioError));
-    if (!audioError.empty())
-        log::warning("no sound: " + audioError);
     renderer_ = renderer.get();
     engine_->addSystem(std::move(renderer));
     return true;
