@@ -30,15 +30,16 @@ void GameObject::updateActiveInHierarchy(bool parentActive)
     bool now = parentActive && activeSelf_ && !destroyed_;
     if (now == activeInHierarchy_) {
         // Children may still differ when this object was toggled while its parent was inactive.
-        for (GameObject* child : children_)
-            if (child->activeInHierarchy_ != (now && child->activeSelf_))
-                child->updateActiveInHierarchy(now);
+        for (std::size_t i = 0; i < children_.size(); ++i)
+            if (children_[i]->activeInHierarchy_ != (now && children_[i]->activeSelf_))
+                children_[i]->updateActiveInHierarchy(now);
         return;
     }
     activeInHierarchy_ = now;
     scene_->activationChanged(*this, now);
-    for (GameObject* child : children_)
-        child->updateActiveInHierarchy(now);
+    // Index-based: an onEnable or onDisable hook may re-parent objects.
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateActiveInHierarchy(now);
 }
 
 void GameObject::attachChild(GameObject* child) { children_.push_back(child); }

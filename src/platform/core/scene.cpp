@@ -131,13 +131,17 @@ void Scene::flushDestroyed()
     if (!hasDestroyed_)
         return;
     hasDestroyed_ = false;
-    for (const auto& object : objects_) {
-        for (const auto& c : object->components_)
+    // Index-based: an onDestroy hook may create objects or components.
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* object = objects_[i].get();
+        for (std::size_t k = 0; k < object->components_.size(); ++k) {
+            Component* c = object->components_[k].get();
             if ((c->destroyed_ || object->destroyed_) && c->awoken_) {
                 c->awoken_ = false; // onDestroy once
                 c->destroyed_ = true;
                 c->onDestroy();
             }
+        }
     }
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
@@ -156,7 +160,8 @@ void Scene::flushDestroyed()
 
 void Scene::destroyAll()
 {
-    for (Component* c : components_) {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
         if (!c->awoken_)
             continue;
         c->awoken_ = false;
