@@ -1,6 +1,7 @@
 #include "game/sandbox/sandbox_components.h"
 
 #include "platform/core/engine.h"
+#include "game/sandbox/systems_probes.h"
 #include "platform/data/schema.h"
 
 namespace gloam {
@@ -40,6 +41,7 @@ void registerSandboxComponents(ComponentRegistry& registry)
                      .field("fSceneChangeAfter", &SandboxSequence::fSceneChangeAfter)
                      .field("strNextScene", &SandboxSequence::strNextScene)
                      .op<&SandboxSequence::hideSelf>("hideSelf"));
+    registerSystemsProbes(registry);
 }
 
 } // namespace gloam
