@@ -1,0 +1,138 @@
+// SDL_mixer output: one channel per voice, each clip converted once to the device's format.
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace gloam::audio_detail {
+namespace {
+
+class MixerBackend : public Backend {
+public:
+    MixerBackend(int channels, int frequency, Uint16 format, int deviceChannels)
+        : frequency_(frequency), format_(format), deviceChannels_(deviceChannels)
+    {
+        Mix_AllocateChannels(channels);
+        volumes_.assign(static_cast<std::size_t>(channels), -1);
+        prepare();
+    }
+
+    ~MixerBackend() override
+    {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, chunk] : chunks_)
+            Mix_FreeChunk(chunk.chunk);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool silent() const override { return false; }
+
+    void prepare() override
+    {
+        const AudioLibrary& library = AudioLibrary::shared();
+        for (; prepared_ < library.count(); ++prepared_)
+            chunkFor(library.clip(prepared_));
+    }
+
+    void start(int voice, const AudioClip& clip, bool loop, float level) override
+    {
+        Mix_Chunk* chunk = chunkFor(clip);
+        if (!chunk)
+            return;
+        setLevel(voice, level);
+        Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+    }
+
+    void setLevel(int voice, float level) override
+    {
+        const int volume = static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
+        int& applied = volumes_[static_cast<std::size_t>(voice)];
+        if (volume == applied)
+            return;
+        applied = volume;
+        Mix_Volume(voice, volume);
+    }
+
+    void stop(int voice) override { Mix_HaltChannel(voice); }
+
+    void stopAfter(int voice, double seconds) override
+    {
+        // SDL_mixer reads 0 as "no limit": a pass about to end still gets its millisecond.
+        Mix_ExpireChannel(voice, seconds < 0 ? -1 : std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+    }
+
+    bool sounding(int voice) const override { return Mix_Playing(voice) != 0; }
+
+private:
+    struct Chunk {
+        std::vector<Uint8> data;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* chunkFor(const AudioClip& clip)
+    {
+        auto found = chunks_.find(&clip);
+        if (found != chunks_.end())
+            return found->second.chunk;
+        Chunk& c = chunks_[&clip];
+        const std::size_t bytes = clip.samples().size() * sizeof(float);
+        SDL_AudioCVT cvt;
+        const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip.channels()), clip.sampleRate(),
+                                             format_, static_cast<Uint8>(deviceChannels_), frequency_);
+        if (needed < 0)
+            return nullptr;
+        cvt.len = static_cast<int>(bytes);
+        c.data.resize(bytes * static_cast<std::size_t>(needed > 0 ? cvt.len_mult : 1));
+        std::memcpy(c.data.data(), clip.samples().data(), bytes);
+        if (needed > 0) {
+            cvt.buf = c.data.data();
+            if (SDL_ConvertAudio(&cvt) != 0)
+                return nullptr;
+            c.data.resize(static_cast<std::size_t>(cvt.len_cvt));
+        }
+        c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+        return c.chunk;
+    }
+
+    int frequency_;
+    Uint16 format_;
+    int deviceChannels_;
+    std::unordered_map<const AudioClip*, Chunk> chunks_;
+    std::vector<int> volumes_;
+    std::size_t prepared_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> openMixer(int channels, std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("the audio system could not start: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("the audio device could not be opened: ") + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    int frequency = 0;
+    Uint16 format = 0;
+    int deviceChannels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &deviceChannels) == 0) {
+        error = std::string("the audio device gave no format: ") + Mix_GetError();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::make_unique<MixerBackend>(channels, frequency, format, deviceChannels);
+}
+
+} // namespace gloam::audio_detail
