@@ -1,9 +1,50 @@
 #include "game/stage/stage_summary.h"
 
+#include "game/player/character_controller_2d.h"
+#include "game/player/player.h"
+#include "game/stage/cgame.h"
 #include "platform/core/engine.h"
+
+#include <cmath>
+#include <string_view>
 
 namespace gloam {
 
-void describeStage(Engine& /*engine*/, nlohmann::ordered_json& /*summary*/) {}
+namespace {
+
+std::string_view stateName(int state)
+{
+    static constexpr std::string_view kNames[] = {"Idle",       "Walk",       "Jump",    "UphillWalk",
+                                                  "Fall",       "Run",        "PushButton", "PushLever",
+                                                  "PullBox",    "PushBox",    "PullBoxIdle", "PushBoxIdle"};
+    if (state < 0 || state >= static_cast<int>(std::size(kNames)))
+        return "Unknown";
+    return kNames[state];
+}
+
+/// Millimetres are plenty for a summary; +0.0 turns -0 into 0.
+double rounded(float v) { return std::round(static_cast<double>(v) * 1000.0) / 1000.0 + 0.0; }
+
+} // namespace
+
+void describeStage(Engine& engine, nlohmann::ordered_json& summary)
+{
+    CGame* game = engine.findComponent<CGame>();
+    if (!game)
+        return;
+    if (CPlayer* player = game->stagePlayer()) {
+        Vec3 p = player->transform().position();
+        auto* controller = player->gameObject().getComponent<CharacterController2D>();
+        summary["player"] = {
+            {"x", rounded(p.x)},
+            {"y", rounded(p.y)},
+            {"state", stateName(player->state())},
+            {"grounded", controller && controller->isGrounded()},
+            {"deaths", player->iDeathCount},
+            {"key", player->hasKey},
+        };
+    }
+    summary["stage_cleared"] = game->isStageCleared();
+}
 
 } // namespace gloam

@@ -1,0 +1,166 @@
+#pragma once
+// The stage controller: one per stage scene. At creation it finds the stage's user interface,
+// the player, the camera, the checkpoints, the lights and every audio source; each frame tick
+// it runs the stage's fixed order of steps; it respawns the player at its checkpoint with the
+// listed objects re-initialised, fades the stage in and out, and pauses the stage when the
+// application goes to the background.
+//
+// The class spans four concerns, one file each: creation, frame order, respawn, fades, sound
+// and application pause (cgame.cpp); the in-stage panels (cgame_panels.cpp); the touch step
+// (cgame_touch.cpp); and the move to the next stage (cgame_progress.cpp).
+#include "game/stage/desktop_controls.h"
+#include "platform/core/component.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace gloam {
+
+class AudioSource;
+class Camera;
+class CCheckPoint;
+class ComponentRegistry;
+class CPlayer;
+class GameObject;
+class Light2D;
+class SmoothFollow;
+class SpriteRenderer;
+class UILabel;
+class UISprite;
+class UIWidget;
+
+class CGame : public Component {
+public:
+    /// Deaths after which the retry panel replaces the respawn.
+    static constexpr int MAX_LIFE = 3;
+    /// The stage plays at this time scale; pausing sets 0.
+    static constexpr float kPlayTimeScale = 0.8f;
+    static constexpr int kTargetFrameRate = 50;
+
+    /// Re-initialised on respawn; replaced by the matching checkpoint's list at each respawn.
+    std::vector<GameObject*> InitObjects;
+    /// Every checkpoint of the scene at creation.
+    std::vector<CCheckPoint*> checkPoints;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationPause(bool paused) override;
+
+    /// Re-initialises every stage-object component on one object, in the fixed order.
+    void ObjectTypeCheckInit(GameObject* obj);
+    /// The opening and closing fade, and the end-of-stage hand-over.
+    void processSceneChange();
+    /// Starts the closing fade; the exit door's GameClear list calls it.
+    void gameClear();
+    /// Restores the stage sound (with the keeper's sound setting).
+    void PlaySound();
+    /// Silences the stage music.
+    void stopSound();
+    /// Records the cleared stage, saves and loads what follows.
+    void requestNextStage();
+
+    // In-stage panels.
+    void processHpUI();
+    void processRetryUI();
+    void processPauseUI();
+    /// Opens the pause panel (pause button and application pause).
+    void OnPuase();
+    void onClickPlayButton();
+    void onClickExitButton();
+
+    /// The touch step: left-half fingers become move requests.
+    void processTouch();
+
+    // Read-outs for the summary and tests.
+    CPlayer* stagePlayer() const { return player; }
+    Camera* stageCamera() const { return c; }
+    bool isStageCleared() const { return !SceneStart; }
+    int moveTouchId() const { return iMoveTouchId; }
+    bool moveTouchRightward() const { return moveTouchRight; }
+    bool retryWanted() const { return isShowRetry; }
+    bool pauseShown() const { return isShowPause; }
+    const std::vector<AudioSource*>& capturedAudio() const { return audios; }
+    const std::vector<Light2D*>& stageLights() const { return lights_; }
+    DesktopControls& desktopControls() { return desktop_; }
+
+private:
+    void placeButtons();
+    void setUpHpUI();
+    void setUpRetryUI();
+    void setUpPauseUI();
+    void captureAudio();
+    void respawn();
+    void initHierarchy(GameObject& object);
+    void collectHierarchy(GameObject& object);
+    void setPauseAlpha(float a);
+    void setControlButtonsAlpha(float a);
+
+    Camera* c = nullptr;
+    CPlayer* player = nullptr;
+    float moveStartTouchX = 0;
+    bool moveTouchRight = false;
+    /// Finger that moves the player; -1 for none.
+    int iMoveTouchId = -1;
+    /// Full-screen cover whose sprite alpha is the fade.
+    GameObject* SceneChangeBackGround = nullptr;
+    SpriteRenderer* coverSprite_ = nullptr;
+
+    std::array<std::string, 6> strHp;
+    GameObject* HPUI = nullptr;
+    UILabel* HpCount = nullptr;
+    UISprite* HpICon = nullptr;
+    bool isShowHp = false;
+    float fShowHpTime = 0;
+
+    GameObject* RetryUI = nullptr;
+    UIWidget* RetryUIfilter = nullptr;
+    UISprite* restartSprite = nullptr;
+    UILabel* restartLabel = nullptr;
+    UISprite* continueSprite = nullptr;
+    UILabel* continuetLabel = nullptr;
+    bool isShowRetry = false;
+    float fShowRetryTime = 0;
+
+    GameObject* pauseButton = nullptr;
+    GameObject* PauseUI = nullptr;
+    UIWidget* PauseUIfilter = nullptr;
+    UISprite* playSprite = nullptr;
+    UILabel* playLabel = nullptr;
+    UISprite* exitSprite = nullptr;
+    UILabel* exitLabel = nullptr;
+    bool isShowPause = false;
+    float fShowPauseTime = 0;
+
+    GameObject* Controller = nullptr;
+    GameObject* ActionButton = nullptr;
+    GameObject* JumpButton = nullptr;
+    UISprite* actionSprite_ = nullptr;
+    UISprite* jumpSprite_ = nullptr;
+
+    /// The stage music, on this object.
+    AudioSource* sounder = nullptr;
+    std::vector<AudioSource*> audios;
+    std::vector<bool> default_mute;
+    /// Volumes at creation, before the player's volume setting was applied.
+    std::vector<float> default_volume;
+
+    /// True from creation until the stage is cleared: picks the fade's direction.
+    bool SceneStart = true;
+    /// From the clear request until the end-of-stage hand-over has run once.
+    bool GameCelar = false;
+    bool isAlreadyContinueClick = false;
+
+    std::vector<Light2D*> lights_;
+    SmoothFollow* follow_ = nullptr;
+    DesktopControls desktop_;
+    /// "checkPoint_" + number, reused by respawns.
+    std::string checkPointName_;
+    /// One listed object's hierarchy during a respawn.
+    std::vector<GameObject*> hierarchy_;
+};
+
+void registerCGame(ComponentRegistry& registry);
+
+} // namespace gloam

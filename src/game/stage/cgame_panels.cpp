@@ -1,0 +1,186 @@
+// The in-stage panels: lives, retry and pause. Their set-up runs at the controller's creation;
+// the pause panel is complete here because the application pause opens it. The lives and retry
+// panels' fades and the retry buttons come with the panels' own step.
+#include "game/etc.h"
+#include "game/player/player.h"
+#include "game/stage/cgame.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_sprite.h"
+
+#include <algorithm>
+
+namespace gloam {
+
+namespace {
+
+/// The panel itself and its descendants, inactive ones included, by exact name; the last wins.
+GameObject* lastNamed(GameObject* from, std::string_view name)
+{
+    if (!from)
+        return nullptr;
+    GameObject* found = from->name() == name ? from : nullptr;
+    for (GameObject* child : from->children())
+        if (GameObject* f = lastNamed(child, name))
+            found = f;
+    return found;
+}
+
+template <class T>
+T* widgetNamed(GameObject* panel, std::string_view name)
+{
+    GameObject* o = lastNamed(panel, name);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+void setAlpha(UIWidget* w, float a)
+{
+    if (w)
+        w->setAlpha(a);
+}
+
+void tintOff(GameObject* panel, std::string_view name)
+{
+    if (GameObject* o = lastNamed(panel, name))
+        if (auto* button = o->getComponent<UIButton>())
+            button->setTintEnabled(false);
+}
+
+/// Backdrops are made for a view 1280 units wide.
+void stretchBackdrop(UIWidget* filter)
+{
+    if (!filter)
+        return;
+    Transform& t = filter->transform();
+    Vec3 s = t.localScale();
+    s.x *= std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
+    t.setLocalScale(s);
+}
+
+} // namespace
+
+void CGame::setUpHpUI()
+{
+    HpICon = widgetNamed<UISprite>(HPUI, "Icon");
+    HpCount = widgetNamed<UILabel>(HPUI, "Label");
+    setAlpha(HpICon, 0);
+    setAlpha(HpCount, 0);
+    if (HPUI) {
+        Vec3 p = HPUI->transform().localPosition();
+        HPUI->transform().setLocalPosition({40 - Etc::fScreenWidth * 0.5f, Etc::fScreenHeight * 0.5f - 50, p.z});
+    }
+    for (std::size_t i = 0; i < strHp.size(); ++i)
+        strHp[i] = "x" + std::to_string(i);
+    if (HpCount)
+        HpCount->setText("x3");
+    if (HPUI)
+        HPUI->setActive(false);
+}
+
+void CGame::setUpRetryUI()
+{
+    RetryUI = engine().find("RetryUI");
+    restartSprite = widgetNamed<UISprite>(RetryUI, "restart");
+    restartLabel = widgetNamed<UILabel>(RetryUI, "R_Label");
+    continueSprite = widgetNamed<UISprite>(RetryUI, "continue");
+    continuetLabel = widgetNamed<UILabel>(RetryUI, "C_Label");
+    RetryUIfilter = widgetNamed<UIWidget>(RetryUI, "filter2");
+    stretchBackdrop(RetryUIfilter);
+    tintOff(RetryUI, "restart");
+    tintOff(RetryUI, "continue");
+    for (UIWidget* w : {static_cast<UIWidget*>(restartSprite), static_cast<UIWidget*>(restartLabel),
+                        static_cast<UIWidget*>(continueSprite), static_cast<UIWidget*>(continuetLabel), RetryUIfilter})
+        setAlpha(w, 0);
+    if (RetryUI)
+        RetryUI->setActive(false);
+}
+
+void CGame::setUpPauseUI()
+{
+    PauseUI = engine().find("PauseUI");
+    playSprite = widgetNamed<UISprite>(PauseUI, "Play");
+    playLabel = widgetNamed<UILabel>(PauseUI, "P_Label");
+    exitSprite = widgetNamed<UISprite>(PauseUI, "Exit");
+    exitLabel = widgetNamed<UILabel>(PauseUI, "E_Label");
+    PauseUIfilter = widgetNamed<UIWidget>(PauseUI, "filter2");
+    stretchBackdrop(PauseUIfilter);
+    pauseButton = engine().find("PauseButton");
+    if (pauseButton)
+        pauseButton->transform().setLocalPosition({Etc::fScreenWidth * 0.5f - 40, Etc::fScreenHeight * 0.5f - 50, 0});
+    tintOff(PauseUI, "Play");
+    tintOff(PauseUI, "Exit");
+    setPauseAlpha(1);
+    if (PauseUI)
+        PauseUI->setActive(false);
+}
+
+void CGame::processHpUI()
+{
+    // The lives panel's show and fade come with the panels' step; its set-up is done above.
+}
+
+void CGame::processRetryUI()
+{
+    // The retry panel's fade and its buttons come with the panels' step; until then a third
+    // death leaves the stage waiting with isShowRetry set.
+}
+
+void CGame::processPauseUI()
+{
+    if (isShowPause || !PauseUI || !PauseUI->activeSelf())
+        return;
+    fShowPauseTime = std::max(fShowPauseTime - 2 * engine().time().deltaTime(), 0.0f);
+    float a = fShowPauseTime < 0.01f ? 0.0f : fShowPauseTime;
+    setPauseAlpha(a);
+    setControlButtonsAlpha(1 - a);
+    if (fShowPauseTime < 0.01f)
+        PauseUI->setActive(false);
+}
+
+void CGame::OnPuase()
+{
+    if (SceneChangeBackGround && SceneChangeBackGround->activeSelf())
+        return;
+    if ((RetryUI && RetryUI->activeSelf()) || !PauseUI || PauseUI->activeSelf())
+        return;
+    isShowPause = true;
+    PauseUI->setActive(true);
+    fShowPauseTime = 1;
+    setControlButtonsAlpha(0);
+    setPauseAlpha(1);
+    engine().time().setTimeScale(0);
+    if (player)
+        player->isGamePause = true;
+    stopSound();
+}
+
+void CGame::onClickPlayButton()
+{
+    isShowPause = false;
+    engine().time().setTimeScale(kPlayTimeScale);
+    if (player)
+        player->isGamePause = false;
+    PlaySound();
+}
+
+void CGame::onClickExitButton()
+{
+    engine().time().setTimeScale(kPlayTimeScale);
+    engine().loadScene("Main");
+}
+
+void CGame::setPauseAlpha(float a)
+{
+    for (UIWidget* w : {static_cast<UIWidget*>(playSprite), static_cast<UIWidget*>(playLabel),
+                        static_cast<UIWidget*>(exitSprite), static_cast<UIWidget*>(exitLabel), PauseUIfilter})
+        setAlpha(w, a);
+}
+
+void CGame::setControlButtonsAlpha(float a)
+{
+    setAlpha(actionSprite_, a);
+    setAlpha(jumpSprite_, a);
+}
+
+} // namespace gloam

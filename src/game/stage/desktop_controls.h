@@ -1,0 +1,34 @@
+#pragma once
+// Keyboard play beside the touch controls (a game controller arrives as the same keys): arrows
+// or A/D move, Space, W or Up jump, E or Shift act while held. They feed the player the same
+// requests as the touch step and the two on-screen buttons.
+//
+// A held move key wins over the touch step: while one is held the touch step hands the key's
+// direction to the player instead of its own decision (its finger bookkeeping goes on as usual),
+// so a finger lifted meanwhile does not cancel a key move. With both directions held, the one
+// pressed last counts.
+namespace gloam {
+
+class CPlayer;
+class Input;
+
+class DesktopControls {
+public:
+    /// Reads this frame's keys; jump and action presses and the action release go to the player.
+    void process(const Input& input, CPlayer& player);
+    /// Forgets held keys (the player respawned or the stage paused) without calling the player.
+    void reset();
+
+    bool moveHeld() const { return leftHeld_ || rightHeld_; }
+    /// The held direction; meaningful while moveHeld().
+    bool moveRight() const { return rightHeld_ && (!leftHeld_ || lastPressedRight_); }
+    bool actionHeld() const { return actionHeld_; }
+
+private:
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+    bool lastPressedRight_ = true;
+    bool actionHeld_ = false;
+};
+
+} // namespace gloam

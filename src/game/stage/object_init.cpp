@@ -1,0 +1,45 @@
+#include "game/stage/object_init.h"
+
+
+#include <algorithm>
+#include <vector>
+
+namespace gloam {
+
+namespace {
+
+std::vector<ObjectInitKind>& table()
+{
+    // One row per kind, in this order, as each stage object arrives:
+    //    1 CMoveObject      {1, &initFirst<CMoveObject>}
+    //    2 CObject          3 CBattery        4 CSwingDoor      5 CWater
+    //    6 CElevator        7 CBlinkObject    8 CGearStick      9 CTriggerArea
+    //   10 CForceArea      11 CShip          12 CLight
+    //   13 CKey            its init, then the player's hasKey = false
+    //   14 CTriggerButton  15 CDoor          16 CButtonBox
+    static std::vector<ObjectInitKind> kinds = {};
+    return kinds;
+}
+
+} // namespace
+
+std::span<const ObjectInitKind> objectInitKinds() { return table(); }
+
+ScopedObjectInitKind::ScopedObjectInitKind(ObjectInitKind kind) : kind_(kind)
+{
+    auto& kinds = table();
+    auto at = std::upper_bound(kinds.begin(), kinds.end(), kind.order,
+                               [](int order, const ObjectInitKind& k) { return order < k.order; });
+    kinds.insert(at, kind);
+}
+
+ScopedObjectInitKind::~ScopedObjectInitKind()
+{
+    auto& kinds = table();
+    auto it = std::find_if(kinds.begin(), kinds.end(),
+                           [this](const ObjectInitKind& k) { return k.order == kind_.order && k.init == kind_.init; });
+    if (it != kinds.end())
+        kinds.erase(it);
+}
+
+} // namespace gloam
