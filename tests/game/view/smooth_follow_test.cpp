@@ -1,4 +1,6 @@
 #include "game/etc.h"
+#include "game/player/player.h"
+#include "platform/core/log.h"
 #include "game/view/smooth_follow.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_root.h"
@@ -152,6 +154,30 @@ TEST_F(Follow, CullingBoxSpansTenUnitsOfDepth)
     Vec3 near{c.x, c.y, c.z + 9.5f}, far{c.x, c.y, c.z + 10.5f};
     EXPECT_TRUE(cam->cullingVolumeOverlaps(near, near));
     EXPECT_FALSE(cam->cullingVolumeOverlaps(far, far));
+}
+
+TEST(FollowDeadPlayer, LookAwayIsIgnoredWhileThePlayerIsDead)
+{
+    test::TestEngine t;
+    t.scene().createObject("UI Root").addComponent<UIRoot>();
+    GameObject& playerObject = t.scene().createObject("Player");
+    CPlayer* player = nullptr;
+    {
+        log::Capture quiet; // a bare player warns about the parts it lacks
+        player = &playerObject.addComponent<CPlayer>();
+    }
+    GameObject& lever = t.scene().createObject("Lever");
+    GameObject& camObject = t.scene().createObject("Camera");
+    camObject.addComponent<Camera>();
+    auto& follow = camObject.addComponent<SmoothFollow>();
+
+    player->onDie();
+    ASSERT_TRUE(player->isDie());
+    follow.ChangeTargetAndReturn(&lever, 1.0f);
+    t.frames(20);
+    EXPECT_FALSE(follow.isChangingTarget());
+    EXPECT_EQ(follow.target, &playerObject);
+    EXPECT_EQ(follow.smoothTime(), SmoothFollow::kFollowSmoothTime);
 }
 
 } // namespace

@@ -1,0 +1,212 @@
+// The stage controller's fades, sound and application pause.
+#include "platform/audio/audio_source.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_sprite.h"
+#include "stage_fixture.h"
+
+namespace gloam::test {
+namespace {
+
+class StageFlow : public StageTest {
+protected:
+    SpriteRenderer* cover() { return find("SceneChangeBackGround")->getComponent<SpriteRenderer>(); }
+    bool coverActive() { return find("SceneChangeBackGround")->activeSelf(); }
+    GameObject* ui(const char* name) { return Etc::getChildGameObject(engine().find("UI Root"), name); }
+    AudioSource* music() { return root()->getComponent<AudioSource>(); }
+    /// Runs out the opening fade.
+    void pastTheFade() { frames(110); }
+};
+
+TEST_F(StageFlow, OpeningFadeClearsTheCoverInTwoSeconds)
+{
+    loadStage();
+    ASSERT_TRUE(coverActive());
+    EXPECT_EQ(cover()->color.a, 1);
+    frames(50);
+    EXPECT_NEAR(cover()->color.a, 0.5f, 1e-3);
+    EXPECT_TRUE(coverActive());
+    frames(51);
+    EXPECT_EQ(cover()->color.a, 0);
+    EXPECT_FALSE(coverActive());
+    EXPECT_FALSE(game->isStageCleared());
+}
+
+TEST_F(StageFlow, OpeningFadeRunsOnGameTime)
+{
+    loadStage();
+    engine().time().setTimeScale(0.5f);
+    frames(50);
+    EXPECT_NEAR(cover()->color.a, 0.75f, 1e-3);
+}
+
+TEST_F(StageFlow, ClosingFadeTakesOneSecondThenHandsOverOnce)
+{
+    FakeKeeper keeper;
+    KeeperGuard guard(&keeper);
+    loadStage();
+    pastTheFade();
+    game->gameClear();
+    EXPECT_TRUE(game->isStageCleared());
+    EXPECT_TRUE(coverActive());
+    frames(25);
+    EXPECT_NEAR(cover()->color.a, 0.5f, 1e-3);
+    EXPECT_TRUE(keeper.adRequests.empty());
+    frames(26);
+    EXPECT_EQ(cover()->color.a, 1);
+    ASSERT_EQ(keeper.adRequests, std::vector<bool>{false});
+    EXPECT_TRUE(keeper.playSound && keeper.stopSound && keeper.AdComplateAction);
+    frames(20);
+    EXPECT_EQ(keeper.adRequests.size(), 1u);
+    EXPECT_TRUE(coverActive());
+
+    // The stored hooks reach this stage's sound.
+    keeper.stopSound();
+    EXPECT_TRUE(music()->mute());
+    keeper.playSound();
+    EXPECT_FALSE(music()->mute());
+}
+
+TEST_F(StageFlow, MusicAndVolumesWithoutAKeeper)
+{
+    loadStage("{}", R"({"name": "Hum", "components": [{"type": "AudioSource", "volume": 0.6, "mute": true, "playOnAwake": false}]},)");
+    frame();
+    auto* hum = engine().find("Hum")->getComponent<AudioSource>();
+    EXPECT_TRUE(music()->isPlaying());
+    EXPECT_TRUE(music()->loop());
+    EXPECT_FLOAT_EQ(music()->volume(), 0.5f);
+    EXPECT_FLOAT_EQ(hum->volume(), 0.6f);
+
+    game->stopSound();
+    EXPECT_TRUE(music()->mute());
+    EXPECT_FALSE(hum->mute()) << "only the music ends up muted";
+    EXPECT_FLOAT_EQ(music()->volume(), 1.0f) << "the volume captured at creation";
+    game->PlaySound();
+    EXPECT_TRUE(music()->mute()) << "without a keeper nothing is restored";
+}
+
+TEST_F(StageFlow, VolumeSettingOfTheKeeper)
+{
+    FakeKeeper keeper;
+    keeper.mProgress.data.iVolume = 40;
+    KeeperGuard guard(&keeper);
+    loadStage("{}", R"({"name": "Hum", "components": [{"type": "AudioSource", "volume": 0.5, "mute": true, "playOnAwake": false}]},)");
+    frame();
+    auto* hum = engine().find("Hum")->getComponent<AudioSource>();
+    EXPECT_FLOAT_EQ(hum->volume(), 0.2f);
+    EXPECT_FLOAT_EQ(music()->volume(), 0.2f);
+    EXPECT_EQ(keeper.achievementChecks, 1);
+
+    game->stopSound();
+    game->PlaySound();
+    EXPECT_FALSE(music()->mute());
+    EXPECT_TRUE(hum->mute());
+    EXPECT_FLOAT_EQ(hum->volume(), 0.5f);
+
+    keeper.mProgress.data.bEnableSound = false;
+    game->PlaySound();
+    EXPECT_TRUE(music()->mute());
+    EXPECT_FALSE(hum->mute());
+}
+
+TEST_F(StageFlow, ClosedAdvertRestoresTheSound)
+{
+    FakeKeeper keeper;
+    KeeperGuard guard(&keeper);
+    loadStage();
+    game->stopSound();
+    keeper.bADClose = true;
+    frame();
+    EXPECT_FALSE(keeper.bADClose);
+    EXPECT_FALSE(music()->mute());
+}
+
+TEST_F(StageFlow, ApplicationPauseOpensThePanelAndSavesOnPauseAndResume)
+{
+    FakeKeeper keeper;
+    KeeperGuard guard(&keeper);
+    loadStage();
+    engine().applicationPause(true);
+    EXPECT_FALSE(ui("PauseUI")->activeSelf()) << "not during the opening fade";
+    EXPECT_EQ(keeper.saves, 0);
+
+    pastTheFade();
+    engine().time().setTimeScale(CGame::kPlayTimeScale);
+    engine().applicationPause(false);
+    EXPECT_TRUE(ui("PauseUI")->activeSelf());
+    EXPECT_TRUE(game->pauseShown());
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_TRUE(player->isGamePause);
+    EXPECT_TRUE(music()->mute());
+    EXPECT_EQ(ui("ActionButton")->getComponent<UISprite>()->alpha(), 0);
+    EXPECT_EQ(keeper.saves, 1);
+    engine().applicationPause(true);
+    EXPECT_EQ(keeper.saves, 2) << "saved again; the open panel stays as it is";
+}
+
+TEST_F(StageFlow, ApplicationPauseLeavesTheRetryPanelAlone)
+{
+    FakeKeeper keeper;
+    KeeperGuard guard(&keeper);
+    loadStage();
+    pastTheFade();
+    ui("RetryUI")->setActive(true);
+    engine().applicationPause(true);
+    EXPECT_FALSE(ui("PauseUI")->activeSelf());
+    EXPECT_EQ(keeper.saves, 0);
+}
+
+TEST_F(StageFlow, PlayButtonResumesAndTheCloseFadeTakesHalfASecondOfGameTime)
+{
+    loadStage();
+    pastTheFade();
+    game->OnPuase();
+    frames(10);
+    EXPECT_TRUE(ui("PauseUI")->activeSelf()) << "open while paused";
+    game->onClickPlayButton();
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+    EXPECT_FALSE(player->isGamePause);
+    frames(15); // 0.24 s of game time
+    auto* play = ui("Play")->getComponent<UISprite>();
+    EXPECT_NEAR(play->alpha(), 0.52f, 1e-3);
+    EXPECT_NEAR(ui("JumpButton")->getComponent<UISprite>()->alpha(), 0.48f, 1e-3);
+    frames(17);
+    EXPECT_FALSE(ui("PauseUI")->activeSelf());
+    EXPECT_EQ(play->alpha(), 0);
+    EXPECT_EQ(ui("ActionButton")->getComponent<UISprite>()->alpha(), 1);
+}
+
+TEST_F(StageFlow, PauseIsRefusedDuringTheFadeAndWhenOpen)
+{
+    loadStage();
+    game->OnPuase();
+    EXPECT_FALSE(game->pauseShown());
+    pastTheFade();
+    game->OnPuase();
+    game->onClickPlayButton();
+    game->OnPuase(); // the panel is still closing
+    EXPECT_FALSE(game->pauseShown());
+}
+
+TEST_F(StageFlow, BackKeyWhilePausedLeavesAtPlaySpeed)
+{
+    loadStage();
+    pastTheFade();
+    game->OnPuase();
+    log::Capture logged;
+    frame(0.02, [](Input& in) { in.keyEvent(Key::Escape, true); });
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+}
+
+TEST_F(StageFlow, PanelsAreSetUpHidden)
+{
+    loadStage();
+    for (const char* name : {"HPUI", "RetryUI", "PauseUI"})
+        EXPECT_FALSE(ui(name)->activeSelf()) << name;
+    EXPECT_EQ(ui("PauseButton")->transform().localPosition(), Vec3(600, 310, 0));
+    EXPECT_EQ(ui("HPUI")->transform().localPosition(), Vec3(-600, 310, 0));
+    EXPECT_EQ(ui("restart")->getComponent<UISprite>()->alpha(), 0);
+    EXPECT_EQ(ui("Exit")->getComponent<UISprite>()->alpha(), 1);
+}
+
+} // namespace
+} // namespace gloam::test

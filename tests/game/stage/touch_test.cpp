@@ -1,0 +1,102 @@
+// The touch step: which finger moves the player and which way, as a table of finger histories.
+#include "stage_fixture.h"
+
+namespace gloam::test {
+namespace {
+
+struct Step {
+    /// -1: a frame in which every finger stays where it is.
+    int finger;
+    TouchPhase phase;
+    /// UI units from the screen centre.
+    float x;
+};
+
+struct TouchCase {
+    const char* name;
+    std::vector<Step> steps;
+    /// -1: nothing moves the player.
+    int wantFinger;
+    bool wantRight;
+};
+
+constexpr TouchPhase kBegan = TouchPhase::Began;
+constexpr TouchPhase kMoved = TouchPhase::Moved;
+constexpr TouchPhase kEnded = TouchPhase::Ended;
+constexpr TouchPhase kCanceled = TouchPhase::Canceled;
+
+const TouchCase kCases[] = {
+    // W is 1280 on the test screen: -0.35 x W is -448.
+    {"BeginAtTheLeftZoneEdgeMovesRight", {{0, kBegan, -448}}, 0, true},
+    {"BeginLeftOfTheEdgeMovesLeft", {{0, kBegan, -449}}, 0, false},
+    {"BeginOnTheRightHalfIsIgnored", {{0, kBegan, 120}}, -1, false},
+    {"SlideOfThirtyKeepsTheDirection", {{0, kBegan, -300}, {0, kMoved, -330}}, 0, true},
+    {"SlideOfThirtyOneTurns", {{0, kBegan, -300}, {0, kMoved, -331}}, 0, false},
+    {"SlideBackFromTheNewAnchorTurnsAgain", {{0, kBegan, -300}, {0, kMoved, -331}, {0, kMoved, -300}}, 0, true},
+    {"HeldStillKeepsTheDirection", {{0, kBegan, -600}, {-1, kMoved, 0}, {-1, kMoved, 0}, {-1, kMoved, 0}}, 0, false},
+    {"CrossingTheCentreEndsTheMove", {{0, kBegan, -200}, {0, kMoved, 10}}, -1, false},
+    {"ComingBackDoesNotResume", {{0, kBegan, -200}, {0, kMoved, 10}, {0, kMoved, -200}}, -1, false},
+    {"LiftingEndsTheMove", {{0, kBegan, -200}, {0, kEnded, -200}}, -1, false},
+    {"CancelEndsTheMove", {{0, kBegan, -200}, {0, kCanceled, -200}}, -1, false},
+    {"TheLaterFingerWins", {{0, kBegan, -200}, {1, kBegan, -600}}, 1, false},
+    {"LiftingTheEarlierFingerChangesNothing", {{0, kBegan, -200}, {1, kBegan, -600}, {0, kEnded, -200}}, 1, false},
+    {"SlidingTheEarlierFingerChangesNothing", {{0, kBegan, -200}, {1, kBegan, -600}, {0, kMoved, -500}}, 1, false},
+};
+
+class TouchStep : public StageTest, public ::testing::WithParamInterface<TouchCase> {};
+
+TEST_P(TouchStep, MovesThePlayerAsTheFingersSay)
+{
+    loadStage();
+    frames(5);
+    for (const Step& s : GetParam().steps) {
+        if (s.finger < 0)
+            frame();
+        else
+            touch(s.finger, s.phase, s.x);
+    }
+    const TouchCase& c = GetParam();
+    EXPECT_EQ(game->moveTouchId(), c.wantFinger);
+    EXPECT_EQ(player->isMoving(), c.wantFinger >= 0);
+    if (c.wantFinger >= 0) {
+        EXPECT_EQ(game->moveTouchRightward(), c.wantRight);
+        EXPECT_EQ(player->facingRight(), c.wantRight);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, TouchStep, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StageTest, BackKeyLeavesBeforeTheTouchStep)
+{
+    loadStage();
+    frames(5);
+    engine().time().setTimeScale(0);
+    log::Capture logged;
+    frame(0.02, [](Input& in) {
+        in.keyEvent(Key::Escape, true);
+        in.touchEvent(0, TouchPhase::Began, atUi(-300));
+    });
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+    EXPECT_TRUE(logged.contains("\"Main\""));
+    EXPECT_EQ(game->moveTouchId(), -1);
+}
+
+TEST_F(StageTest, ButtonsArePlacedFromTheRightEdge)
+{
+    Engine& e = engine();
+    e.screen() = {2340, 1080}; // 1560 UI units wide at a height of 720
+    loadStage();
+    struct Case {
+        const char* name;
+        float x;
+    };
+    for (const Case& c : {Case{"ActionButton", 680}, Case{"JumpButton", 495}}) {
+        GameObject* b = Etc::getChildGameObject(e.find("Controller"), c.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->transform().localPosition(), Vec3(c.x, -276, 0)) << c.name;
+    }
+}
+
+} // namespace
+} // namespace gloam::test
