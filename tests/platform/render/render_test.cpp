@@ -198,6 +198,59 @@ TEST_F(RenderFixture, UiUnitsStartAtTheScreenCentreWithYUpAndScaleWithTheActiveH
     render->removeUi(&square);
 }
 
+/// A label at the UI origin.
+class UiLabel : public UiDrawable {
+public:
+    TextAlign align = TextAlign::Left;
+    Vec2 measured;
+    void drawUi(DrawContext& ctx) override
+    {
+        ctx.text("MMMM", Mat4::identity(), 40, Color::white(), align);
+        measured = ctx.measureText("MMMM", 40);
+    }
+};
+
+TEST_F(RenderFixture, TextAlignsItsLineBoxOnTheOrigin)
+{
+    camera().backgroundColor = Color::black();
+    UiLabel label;
+    render->addUi(&label);
+    auto litColumns = [&](int& first, int& last) {
+        first = render->frameWidth();
+        last = -1;
+        for (int x = 0; x < render->frameWidth(); ++x)
+            for (int y = 300; y < 420; ++y)
+                if (red(render->pixel(x, y)) > 0.5f) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+    };
+    struct Case {
+        TextAlign align;
+        int minFirst, maxFirst, minLast, maxLast;
+    } cases[] = {
+        {TextAlign::Left, 638, 650, 700, 900},
+        {TextAlign::Right, 380, 580, 628, 642},
+        {TextAlign::Center, 500, 600, 680, 780},
+    };
+    for (const Case& c : cases) {
+        label.align = c.align;
+        t.frames(1);
+        int first, last;
+        litColumns(first, last);
+        EXPECT_GE(first, c.minFirst);
+        EXPECT_LE(first, c.maxFirst);
+        EXPECT_GE(last, c.minLast);
+        EXPECT_LE(last, c.maxLast);
+        if (c.align == TextAlign::Center) {
+            EXPECT_NEAR((first + last) / 2.0, 640, 4);
+        }
+    }
+    EXPECT_NEAR(label.measured.y, 40 * 1.16f, 4) << "a line of the font";
+    EXPECT_GT(label.measured.x, 100);
+    render->removeUi(&label);
+}
+
 TEST_F(RenderFixture, ScreenAndViewportConversions)
 {
     Camera& cam = camera({2, -1, -10}, 5);
@@ -352,6 +405,21 @@ TEST_F(RenderFixture, ScreenshotIsWrittenAtTheFrameSize)
     EXPECT_FALSE(render->screenshotPending());
     EXPECT_EQ(pngSize(path), (std::pair<int, int>{640, 360}));
     std::filesystem::remove(path);
+}
+
+TEST(RenderScreenshotName, NeverNamesAnExistingFile)
+{
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gloam-shot-names";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string first = defaultScreenshotPath(folder.string());
+    EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
+    EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
+    std::ofstream(first) << "taken";
+    std::string second = defaultScreenshotPath(folder.string());
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(std::filesystem::exists(second));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderFixture, ScreenshotToAnUnwritablePathIsReportedNotFatal)
