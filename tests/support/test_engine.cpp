@@ -28,9 +28,11 @@ void TestEngine::load(const std::string& sceneJson)
 
 void TestEngine::frames(int n, double realDt)
 {
+    // Input fed before a frame is that frame's; the next frame starts fresh (lifted fingers go,
+    // the others turn stationary).
     for (int i = 0; i < n; ++i) {
-        engine_.input().beginFrame();
         engine_.frame(realDt);
+        engine_.input().beginFrame();
     }
 }
 

@@ -20,7 +20,7 @@ public:
 
     /// Builds JSON scene text into the active scene and wakes it; fails the test on load errors.
     void load(const std::string& sceneJson);
-    /// Runs n frames of realDt seconds each.
+    /// Runs n frames of realDt seconds each; touches and keys fed before the call belong to the first.
     void frames(int n, double realDt = 0.02);
 
 private:

@@ -10,6 +10,8 @@ namespace gloam {
 void ActionList::add(ActionEntry entry)
 {
     entry.id = nextId_++;
+    if (entry.target && entry.targetLife.expired())
+        entry.targetLife = entry.target->lifeToken();
     entries_.push_back(std::move(entry));
 }
 
@@ -29,7 +31,7 @@ std::string labelOf(const ActionEntry& entry)
 // The target may have been destroyed, or the component removed, since the scene was loaded.
 void callEntry(const ActionEntry& entry)
 {
-    if (!entry.target || entry.target->destroyed() || !entry.component || entry.component->destroyed() ||
+    if (!entry.target || entry.targetLife.expired() || entry.target->destroyed() || !entry.component || entry.component->destroyed() ||
         !entry.target->hasComponent(entry.component) || !entry.invoke) {
         log::error("action list: the target of " + labelOf(entry) + " no longer exists");
         return;

@@ -17,6 +17,8 @@ class GameObject;
 
 struct ActionEntry {
     GameObject* target = nullptr;
+    /// Expires with the target; add() takes it from the target when it is empty.
+    std::weak_ptr<const void> targetLife;
     Component* component = nullptr;
     /// Calls the bound operation on the component.
     void (*invoke)(Component&) = nullptr;

@@ -93,6 +93,13 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component)
     return c;
 }
 
+std::weak_ptr<const void> GameObject::lifeToken() const
+{
+    if (!life_)
+        life_ = std::make_shared<const int>(0);
+    return life_;
+}
+
 bool GameObject::hasComponent(const Component* component) const
 {
     return std::any_of(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });

@@ -92,6 +92,10 @@ public:
     }
     bool hasComponent(const Component* component) const;
 
+    /// Expires when the object is freed; for references kept past the object's lifetime
+    /// (action lists, callbacks).
+    std::weak_ptr<const void> lifeToken() const;
+
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
     bool destroyed() const { return destroyed_; }
 
@@ -115,6 +119,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::shared_ptr<const int> life_;
     Transform transform_;
 };
 

@@ -46,7 +46,7 @@ void Input::beginFrame()
         Touch t = touches_[static_cast<std::size_t>(i)];
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)
             continue;
-        t.phase = t.liftPending ? TouchPhase::Ended : TouchPhase::Stationary;
+        t.phase = t.liftPending ? t.liftPhase : TouchPhase::Stationary;
         t.liftPending = false;
         t.deltaPosition = {};
         touches_[static_cast<std::size_t>(kept++)] = t;
@@ -97,6 +97,7 @@ void Input::touchEvent(int fingerId, TouchPhase phase, Vec2 position)
         return;
     if ((phase == TouchPhase::Ended || phase == TouchPhase::Canceled) && t->phase == TouchPhase::Began) {
         t->liftPending = true;
+        t->liftPhase = phase;
         return;
     }
     t->phase = phase;

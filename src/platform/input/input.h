@@ -18,8 +18,10 @@ struct Touch {
     Vec2 position;
     Vec2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
-    /// Lifted in the frame it went down: reported as began now and as ended next frame.
+    /// Lifted (ended or cancelled) in the frame it went down: reported as began now and with
+    /// this phase next frame.
     bool liftPending = false;
+    TouchPhase liftPhase = TouchPhase::Ended;
 };
 
 enum class Key : std::uint8_t {

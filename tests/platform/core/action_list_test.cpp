@@ -132,3 +132,33 @@ TEST(ActionListTest, DestroyedTargetIsLoggedNotCalled)
 
 } // namespace
 } // namespace gloam
+
+namespace gloam {
+namespace {
+
+TEST(ActionListTest, TargetFreedAtTheEndOfAFrameIsLoggedNotTouched)
+{
+    Engine engine;
+    GameObject& o = engine.activeScene().createObject("crate");
+    Probe& probe = o.addComponent<Probe>();
+    std::string journal;
+    ActionList list;
+    Probe::journal = &journal;
+    Probe::list = &list;
+    ActionEntry entry;
+    entry.target = &o;
+    entry.component = &probe;
+    entry.invoke = call<&Probe::a>;
+    entry.typeName = "Probe";
+    entry.operation = "a";
+    list.add(entry);
+    engine.activeScene().destroy(o);
+    engine.frame(0.02); // the object is freed now
+    log::Capture capture;
+    list.run();
+    EXPECT_EQ(journal, "");
+    EXPECT_TRUE(capture.contains("no longer exists"));
+}
+
+} // namespace
+} // namespace gloam

@@ -82,19 +82,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InputTest, FingerLiftedInTheFrameItWentDownEndsOnTheNextFrame)
+TEST(InputTest, FingerLiftedInTheFrameItWentDownLiftsOnTheNextFrame)
 {
-    Input input;
-    input.beginFrame();
-    input.touchEvent(3, TouchPhase::Began, {10, 10});
-    input.touchEvent(3, TouchPhase::Ended, {10, 10});
-    ASSERT_EQ(input.touchCount(), 1);
-    EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
-    input.beginFrame();
-    ASSERT_EQ(input.touchCount(), 1);
-    EXPECT_EQ(input.touch(0).phase, TouchPhase::Ended);
-    input.beginFrame();
-    EXPECT_EQ(input.touchCount(), 0);
+    for (TouchPhase lift : {TouchPhase::Ended, TouchPhase::Canceled}) {
+        Input input;
+        input.beginFrame();
+        input.touchEvent(3, TouchPhase::Began, {10, 10});
+        input.touchEvent(3, lift, {10, 10});
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.touch(0).phase, TouchPhase::Began);
+        input.beginFrame();
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_EQ(input.touch(0).phase, lift);
+        input.beginFrame();
+        EXPECT_EQ(input.touchCount(), 0);
+    }
 }
 
 } // namespace
