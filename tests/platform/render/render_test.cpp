@@ -478,7 +478,13 @@ TEST_F(RenderFixture, HeadlessFramesRepeatForTheSameRun)
 TEST(RenderWindow, FollowsTheWindowSizeWithoutADisplay)
 {
     // The dummy video driver gives a window with no screen: enough to run the windowed path.
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    std::string previous = before ? before : "";
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Restore {
+        std::string value;
+        ~Restore() { value.empty() ? unsetenv("SDL_VIDEODRIVER") : setenv("SDL_VIDEODRIVER", value.c_str(), 1); }
+    } restore{previous};
     std::string error;
     auto window = RenderSystem::createWindowed("gloam test", 800, 450, error);
     ASSERT_NE(window, nullptr) << error;
