@@ -104,9 +104,26 @@ void FramePainter::drawTriangles(std::span<const DrawVertex> vertices, std::stri
     const raster::Texture* texture = nullptr;
     if (!spriteName.empty()) {
         const art::SpriteArt& a = lookup(spriteName);
-        if (a.kind == art::Kind::Picture)
-            texture = &sprites_.picture(a, std::max(maxX - minX, 1.0f), std::max(maxY - minY, 1.0f),
-                                        {(maxX - minX) / pixelsPerUnit_, (maxY - minY) / pixelsPerUnit_}, 0, frame_);
+        if (a.kind == art::Kind::Picture) {
+            // Paint for the whole picture, not for the part these triangles show (a sprite cut
+            // by a scroll view's clip still spreads its uv over its full size).
+            float w = std::max(maxX - minX, 1.0f), h = std::max(maxY - minY, 1.0f);
+            if (pixels_.size() >= 3) {
+                const raster::Vertex &p0 = pixels_[0], &p1 = pixels_[1], &p2 = pixels_[2];
+                float du1 = p1.u - p0.u, dv1 = p1.v - p0.v, du2 = p2.u - p0.u, dv2 = p2.v - p0.v;
+                float det = du1 * dv2 - du2 * dv1;
+                if (std::fabs(det) > 1e-6f) {
+                    // Pixel motion per unit of u and of v: the picture's size on screen.
+                    float ux = ((p1.x - p0.x) * dv2 - (p2.x - p0.x) * dv1) / det;
+                    float uy = ((p1.y - p0.y) * dv2 - (p2.y - p0.y) * dv1) / det;
+                    float vx = ((p2.x - p0.x) * du1 - (p1.x - p0.x) * du2) / det;
+                    float vy = ((p2.y - p0.y) * du1 - (p1.y - p0.y) * du2) / det;
+                    w = std::max(std::hypot(ux, uy), 1.0f);
+                    h = std::max(std::hypot(vx, vy), 1.0f);
+                }
+            }
+            texture = &sprites_.picture(a, w, h, {w / pixelsPerUnit_, h / pixelsPerUnit_}, 0, frame_);
+        }
     }
     target_.triangles(pixels_, texture, blend);
 }

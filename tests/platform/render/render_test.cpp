@@ -251,6 +251,36 @@ TEST_F(RenderFixture, TextAlignsItsLineBoxOnTheOrigin)
     render->removeUi(&label);
 }
 
+/// The "jump" picture whole on the left, and only its left half (as a clip leaves it) on the right.
+class HalfSprite : public UiDrawable {
+public:
+    void drawUi(DrawContext& ctx) override
+    {
+        ctx.sprite("jump", Mat4::trs({-200, 0, 0}, Quat::identity(), {200, 200, 1}), Color::white());
+        Color c = Color::white();
+        DrawVertex half[6] = {{{100, -100}, c, {0, 0}}, {{200, -100}, c, {0.5f, 0}}, {{200, 100}, c, {0.5f, 1}},
+                              {{100, -100}, c, {0, 0}}, {{200, 100}, c, {0.5f, 1}},  {{100, 100}, c, {0, 1}}};
+        ctx.triangles(half, "jump");
+    }
+};
+
+TEST_F(RenderFixture, ClippedSpriteTrianglesShowPartOfTheWholePicture)
+{
+    camera().backgroundColor = Color::black();
+    HalfSprite sprite;
+    render->addUi(&sprite);
+    t.frames(1);
+    int differing = 0, compared = 0;
+    for (int y = 270; y < 450; y += 6)
+        for (int dx = 0; dx < 96; dx += 6) {
+            std::uint32_t whole = render->pixel(640 - 300 + dx, y), part = render->pixel(640 + 100 + dx, y);
+            ++compared;
+            differing += std::abs(red(whole) - red(part)) > 0.1f;
+        }
+    EXPECT_LT(differing, compared / 20) << "the half shows the same picture, not a squeezed one";
+    render->removeUi(&sprite);
+}
+
 TEST_F(RenderFixture, ScreenAndViewportConversions)
 {
     Camera& cam = camera({2, -1, -10}, 5);
