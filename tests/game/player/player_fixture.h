@@ -87,7 +87,7 @@ inline std::string mover(float x, float y, const std::string& controllerFields =
 
 class PhysicsTestEngine : public TestEngine {
 public:
-    PhysicsTestEngine()
+    explicit PhysicsTestEngine(std::string assetsDir = {}) : TestEngine(std::move(assetsDir))
     {
         ensurePlayerTypes();
         engine().addSystem(std::make_unique<PhysicsWorld>());

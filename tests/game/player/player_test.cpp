@@ -2,6 +2,7 @@
 
 #include "game/view/smooth_follow.h"
 #include "platform/anim/animation.h"
+#include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/light/light2d.h"
@@ -64,7 +65,7 @@ std::string stageObjects()
 
 class PlayerWorld : public ::testing::Test {
 protected:
-    PlayerWorld()
+    explicit PlayerWorld(std::string assetsDir = {}) : t(std::move(assetsDir))
     {
         t.engine().addSystem(AudioSystem::createSilent(t.engine()));
     }
@@ -445,6 +446,70 @@ TEST_F(PlayerWorld, SoundsMustListNineClips)
     EXPECT_EQ(errors[0].text(), "stage.json: /Player: CPlayer.sounds: expected 9 clips (footstep and landing on land, "
                                 "water, metal and wood, then the key), got 1");
 }
+
+struct GroundCase {
+    const char* tag;
+    int footstepSound;
+    bool splashes;
+};
+
+void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.tag; }
+
+class GroundUnderfoot : public PlayerWorld, public ::testing::WithParamInterface<GroundCase> {
+protected:
+    GroundUnderfoot() : PlayerWorld(GLOAM_TEST_FIXTURES "/player")
+    {
+        // Splashes play out by their clip.
+        t.engine().addSystem(std::make_unique<AnimationSystem>(t.engine()));
+    }
+};
+
+TEST_P(GroundUnderfoot, PicksTheFootstepSoundAndSplashesOnlyInWater)
+{
+    const GroundCase& k = GetParam();
+    // Only the footstep clip of the expected ground is set: a voice means the right one played.
+    world(staticBox("Ground", 0, -0.5f, 20, 1, 0, 0, k.tag) + "," +
+          player(0, 0, R"("sounds": )" + sounds(k.footstepSound) + R"(, "WaterFootStepEffect_prefab": "water-splash")") +
+          "," + stageObjects());
+    std::vector<Animation*> effects;
+    t.scene().findComponents(effects, true);
+    ASSERT_EQ(effects.size(), 10u) << "the pool is made at creation";
+    for (Animation* e : effects)
+        EXPECT_FALSE(e->gameObject().activeSelf());
+
+    int splashes = 0;
+    for (int i = 0; i < 60; ++i) {
+        // A splash starts its clip again: its object turns active, or its clip time goes back.
+        std::vector<float> before;
+        for (Animation* e : effects)
+            before.push_back(e->gameObject().activeSelf() ? e->time() : -1);
+        frames(1, +1);
+        for (std::size_t j = 0; j < effects.size(); ++j) {
+            GameObject& e = effects[j]->gameObject();
+            if (!e.activeSelf() || (before[j] >= 0 && effects[j]->time() >= before[j]))
+                continue;
+            ++splashes;
+            EXPECT_NEAR(e.transform().position().y, -0.05f, 1e-4f);
+            EXPECT_FLOAT_EQ(e.transform().position().z, -0.2f);
+            EXPECT_TRUE(effects[j]->isPlaying());
+        }
+    }
+    EXPECT_GE(played, 3) << "a footstep about every quarter second";
+    if (!k.splashes) {
+        EXPECT_EQ(splashes, 0);
+        return;
+    }
+    EXPECT_EQ(splashes, played) << "one splash with every water footstep";
+    int active = 0;
+    for (Animation* e : effects)
+        active += e->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_LE(active, 2) << "played-out splashes go back to the pool";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, GroundUnderfoot,
+    ::testing::Values(GroundCase{"Untagged", 0, false}, GroundCase{"WATER", 2, true}, GroundCase{"ELEVATOR", 4, false},
+                      GroundCase{"BRIDGE", 6, false}),
+    [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(PlayerWorld, SteadyFramesAllocateNothing)
 {
