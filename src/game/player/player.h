@@ -184,6 +184,8 @@ public:
     void onDie();
     /// Every frame tick of the stage controller: true once the death dissolve has finished.
     bool processDieAnimation();
+    /// Respawn position (checkpoints); z is always -0.2.
+    void setPlayerInitPosition(Vec3 pos) { initPlayerPosition = {pos.x, pos.y, -0.2f}; }
     /// Watches every light enabled now; one seeing the light collider kills the player.
     void registerLightEvent(const std::vector<Light2D*>& lights);
     void onEnter(GameObject& caster, Light2D& light);

@@ -389,6 +389,12 @@ TEST_F(PlayerWorld, DeathDissolvesInPlaceAndInitBringsThePlayerBack)
     EXPECT_FALSE(p->processDieAnimation());
     frames(1);
     EXPECT_LT(cut.getFloat("_Cut"), 0.3f) << "fading in again";
+
+    // A checkpoint moves the respawn.
+    p->setPlayerInitPosition({4, 2, 7});
+    p->onDie();
+    p->init();
+    EXPECT_EQ(pos(), Vec3(4, 2, -0.2f));
 }
 
 TEST_F(PlayerWorld, LightsEnabledAtRegistrationKillWhenTheySeeTheLightCollider)
