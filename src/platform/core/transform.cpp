@@ -4,12 +4,11 @@
 
 namespace gloam {
 namespace {
-std::uint64_t nextVersion()
-{
-    static std::uint64_t counter = 1;
-    return ++counter;
-}
+std::uint64_t versionCounter = 1;
+std::uint64_t nextVersion() { return ++versionCounter; }
 } // namespace
+
+std::uint64_t Transform::latestVersion() { return versionCounter; }
 
 Transform* Transform::parent() const
 {

@@ -47,6 +47,8 @@ public:
 
     /// Changes on every change of the world placement of this object (its own or an ancestor's).
     std::uint64_t worldVersion() const { return version_; }
+    /// The newest worldVersion handed out to any transform: unchanged means nothing moved.
+    static std::uint64_t latestVersion();
 
 private:
     friend class GameObject;

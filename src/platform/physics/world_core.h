@@ -165,6 +165,8 @@ private:
 
     b2World world_;
     std::vector<BodySlot> bodies_;
+    /// Transform::latestVersion() when the slots were last brought up to date.
+    std::uint64_t syncedVersion_ = 0;
     std::vector<ColliderSlot> colliders_;
     std::uint32_t nextId_ = 0;
     std::array<std::uint32_t, 32> ignore_{};

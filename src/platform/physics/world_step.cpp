@@ -23,6 +23,10 @@ int depthOf(const GameObject& o)
 void WorldCore::sync(float stepDt)
 {
     bool forStep = stepDt > 0;
+    // A query with nothing moved anywhere since the last sync skips the scan.
+    std::uint64_t latest = Transform::latestVersion();
+    if (!forStep && latest == syncedVersion_)
+        return;
     // Every body whose transform moved stands where the transform now is: static and kinematic
     // ones because the transform is their truth, dynamic ones because code or a moving parent
     // placed them. A kinematic body is taken back for the step below, which sweeps it there.
@@ -43,6 +47,7 @@ void WorldCore::sync(float stepDt)
         s->version = version;
         refit(*s->collider);
     }
+    syncedVersion_ = latest;
     if (!forStep)
         return;
     for (ColliderSlot& s : colliders_) {
