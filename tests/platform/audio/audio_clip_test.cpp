@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <string>
 
@@ -115,12 +116,15 @@ TEST(AudioClips, TheLibraryNamesEveryClipItMakesAndNoOther)
 TEST(AudioClips, SynthesisRepeatsExactlyAndItsTimeIsReported)
 {
     double total = 0;
+    double cpu = 0;
     double slowest = 0;
     std::string slowestName;
     for (auto recipes : {synth::effectRecipes(), synth::musicRecipes()}) {
         for (const synth::Recipe& r : recipes) {
             const auto begin = std::chrono::steady_clock::now();
+            const std::clock_t cpuBegin = std::clock();
             const synth::Pcm again = r.make();
+            cpu += 1000.0 * static_cast<double>(std::clock() - cpuBegin) / CLOCKS_PER_SEC;
             const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
             total += ms;
             if (ms > slowest) {
@@ -132,8 +136,9 @@ TEST(AudioClips, SynthesisRepeatsExactlyAndItsTimeIsReported)
             EXPECT_TRUE(again.samples == clip.samples()) << r.name << " came out different the second time";
         }
     }
-    std::printf("[ audio    ] synthesising all %zu clips took %.1f ms (slowest: %s, %.1f ms)\n",
-                AudioLibrary::names().size(), total, slowestName.c_str(), slowest);
+    // Processor time as well: on a busy machine the wall clock also counts the waits for a core.
+    std::printf("[ audio    ] synthesising all %zu clips took %.1f ms (%.1f ms of processor time; slowest: %s, %.1f ms)\n",
+                AudioLibrary::names().size(), total, cpu, slowestName.c_str(), slowest);
 }
 
 } // namespace
