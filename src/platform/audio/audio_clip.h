@@ -1,6 +1,7 @@
 #pragma once
 // Sound clips. None ship as files: the AudioLibrary synthesises each by name, once, the first
-// time a scene field or the code asks for it (so at scene load, never in a frame tick).
+// time it is asked for. Scene fields ask while the scene loads; code that asks for a clip no
+// scene has named pays for its synthesis there and then, so ask at creation, not in a tick.
 //
 // Names: footstep-land, landing-land, footstep-water, landing-water, footstep-metal,
 // landing-metal, footstep-wood, landing-wood, key-pickup, door-open, door-close,

@@ -34,7 +34,7 @@ TEST(AudioFields, ClipNamesResolveToTheLibrarysClips)
     EXPECT_EQ(e.scene().find("Silent")->getComponent<AudioSource>()->clip(), nullptr);
 }
 
-TEST(AudioFields, SourceDefaultsAreFullVolumeUnmutedOnceAndPlayOnAwake)
+TEST(AudioFields, SourceDefaultsAreFullVolumeUnmutedNotLoopingAndPlayOnAwake)
 {
     AudioEngine e;
     const AudioSource& s = e.loadSpeaker("");
