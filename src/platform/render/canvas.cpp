@@ -25,6 +25,9 @@ void Canvas::toTexture(raster::Texture& out) const
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const Paint& p = pixels_[i];
         std::uint32_t a = byte(p.a);
+        // Alpha this faint cannot be seen; calling it clear lets drawing skip it.
+        if (a < 2)
+            a = 0;
         std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
         out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }

@@ -122,6 +122,17 @@ inline void over2(std::uint32_t* dst, const std::uint32_t* src)
 }
 
 /// One upright run over a texture row; every pixel of [x0, x1) maps inside the row.
+/// dst = dst + src for two pixels, each channel saturating.
+inline void add2(std::uint32_t* dst, const std::uint32_t* src)
+{
+    U16x8 sum = widen(src) + widen(dst);
+    U16x8 top{255, 255, 255, 255, 255, 255, 255, 255};
+    sum = sum > top ? top : sum;
+    sum[3] = 255;
+    sum[7] = 255;
+    store(dst, sum);
+}
+
 template <Blend B, bool Plain>
 inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
@@ -132,18 +143,19 @@ inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* sr
     }
     std::uint32_t pair[2];
     int x = x0;
-    if constexpr (B == Blend::Alpha) {
-        for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
-            pair[0] = src[fx >> 16];
-            pair[1] = src[(fx + stepX) >> 16];
-            if ((pair[0] | pair[1]) >> 24 == 0)
-                continue;
-            if constexpr (!Plain) {
-                pair[0] = modulate(pair[0], tint);
-                pair[1] = modulate(pair[1], tint);
-            }
-            over2(row + x, pair);
+    for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
+        pair[0] = src[fx >> 16];
+        pair[1] = src[(fx + stepX) >> 16];
+        if ((pair[0] | pair[1]) >> 24 == 0)
+            continue;
+        if constexpr (!Plain) {
+            pair[0] = modulate(pair[0], tint);
+            pair[1] = modulate(pair[1], tint);
         }
+        if constexpr (B == Blend::Alpha)
+            over2(row + x, pair);
+        else
+            add2(row + x, pair);
     }
     for (; x < x1; ++x, fx += stepX) {
         std::uint32_t p = src[fx >> 16];
@@ -445,7 +457,9 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
             // common case and the cheap one.
             fx += 0x8000;
             fy += 0x8000;
-            if (blend == Blend::Additive)
+            if (blend == Blend::Additive && plain)
+                nearestSpan<Blend::Additive, true>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
+            else if (blend == Blend::Additive)
                 nearestSpan<Blend::Additive, false>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
             else if (plain)
                 nearestSpan<Blend::Alpha, true>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
