@@ -14,7 +14,7 @@ namespace gloam {
 struct DrawVertex {
     Vec2 position;
     Color color;
-    /// 0..1 across the named sprite's picture; ignored without a sprite.
+    /// 0..1 across the named sprite's picture, (0, 0) at its bottom left; ignored without a sprite.
     Vec2 uv;
 };
 
