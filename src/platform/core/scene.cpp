@@ -160,6 +160,14 @@ void Scene::flushDestroyed()
 
 void Scene::destroyAll()
 {
+    // As on any destroy: onDisable first for what was enabled, then onDestroy.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->enableNotified_) {
+            c->enableNotified_ = false;
+            c->onDisable();
+        }
+    }
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c->awoken_)

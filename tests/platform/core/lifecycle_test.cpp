@@ -106,6 +106,23 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame)
     EXPECT_TRUE(scene().objects().empty());
 }
 
+TEST_F(LifecycleTest, SceneUnloadDisablesThenDestroys)
+{
+    add(scene().createObject("a"), "A");
+    GameObject& sleeping = scene().createObject("b");
+    sleeping.setActive(false);
+    add(sleeping, "B"); // never woke: gets neither
+    engine.frame(0.02);
+    journal.clear();
+    struct Empty : SceneSource {
+        bool build(Scene&) override { return true; }
+    } empty;
+    engine.setSceneSource(&empty);
+    engine.setBuildList({"next"});
+    ASSERT_TRUE(engine.loadSceneNow("next"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:disable", "A:destroy"}));
+}
+
 TEST_F(LifecycleTest, ApplicationPauseAndResumeReachEveryComponent)
 {
     add(scene().createObject("a"), "A");
