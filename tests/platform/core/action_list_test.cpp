@@ -86,43 +86,38 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"EmptyListRunsNothing", {}, "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ActionListTest, FailureNamesTheOperationAndTheTarget)
-{
+// One object with a probe and a list of one entry calling it.
+struct OneEntry : ::testing::Test {
     Engine engine;
-    GameObject& o = engine.activeScene().createObject("lever");
-    Probe& probe = o.addComponent<Probe>();
+    GameObject& object = engine.activeScene().createObject("lever");
+    Probe& probe = object.addComponent<Probe>();
     std::string journal;
     ActionList list;
-    Probe::journal = &journal;
-    Probe::list = &list;
-    ActionEntry entry;
-    entry.target = &o;
-    entry.component = &probe;
-    entry.invoke = call<&Probe::fail>;
-    entry.typeName = "Probe";
-    entry.operation = "fail";
-    list.add(entry);
+    void add(void (*invoke)(Component&), const char* operation)
+    {
+        Probe::journal = &journal;
+        Probe::list = &list;
+        ActionEntry entry;
+        entry.target = &object;
+        entry.component = &probe;
+        entry.invoke = invoke;
+        entry.typeName = "Probe";
+        entry.operation = operation;
+        list.add(entry);
+    }
+};
+
+TEST_F(OneEntry, FailureNamesTheOperationAndTheTarget)
+{
+    add(call<&Probe::fail>, "fail");
     log::Capture capture;
     list.run();
     EXPECT_TRUE(capture.contains("Probe.fail on \"lever\" failed: broken switch")) << capture.joined();
 }
 
-TEST(ActionListTest, DestroyedTargetIsLoggedNotCalled)
+TEST_F(OneEntry, RemovedComponentIsLoggedNotCalled)
 {
-    Engine engine;
-    GameObject& o = engine.activeScene().createObject("door");
-    Probe& probe = o.addComponent<Probe>();
-    std::string journal;
-    ActionList list;
-    Probe::journal = &journal;
-    Probe::list = &list;
-    ActionEntry entry;
-    entry.target = &o;
-    entry.component = &probe;
-    entry.invoke = call<&Probe::a>;
-    entry.typeName = "Probe";
-    entry.operation = "a";
-    list.add(entry);
+    add(call<&Probe::a>, "a");
     engine.activeScene().destroyComponent(probe);
     log::Capture capture;
     list.run();
@@ -130,29 +125,10 @@ TEST(ActionListTest, DestroyedTargetIsLoggedNotCalled)
     EXPECT_TRUE(capture.contains("no longer exists"));
 }
 
-} // namespace
-} // namespace gloam
-
-namespace gloam {
-namespace {
-
-TEST(ActionListTest, TargetFreedAtTheEndOfAFrameIsLoggedNotTouched)
+TEST_F(OneEntry, TargetFreedAtTheEndOfAFrameIsLoggedNotTouched)
 {
-    Engine engine;
-    GameObject& o = engine.activeScene().createObject("crate");
-    Probe& probe = o.addComponent<Probe>();
-    std::string journal;
-    ActionList list;
-    Probe::journal = &journal;
-    Probe::list = &list;
-    ActionEntry entry;
-    entry.target = &o;
-    entry.component = &probe;
-    entry.invoke = call<&Probe::a>;
-    entry.typeName = "Probe";
-    entry.operation = "a";
-    list.add(entry);
-    engine.activeScene().destroy(o);
+    add(call<&Probe::a>, "a");
+    engine.activeScene().destroy(object);
     engine.frame(0.02); // the object is freed now
     log::Capture capture;
     list.run();
