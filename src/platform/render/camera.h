@@ -17,7 +17,7 @@ class Camera : public Component {
 public:
     /// Half the view height in world units.
     float orthographicSize = 5;
-    /// Among several cameras, the one with the lowest depth draws first (only the main one draws).
+    /// Scene data kept for the camera's order among cameras; only the main camera draws.
     float depth = 0;
     Color backgroundColor{0.19f, 0.18f, 0.16f, 1};
     /// Depth range seen, as distances along the view; a 2D view sees everything around it by default.
