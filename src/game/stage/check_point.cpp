@@ -17,15 +17,6 @@ CPlayer* playerOf(Collider2D& collider)
     return body ? body->gameObject().getComponent<CPlayer>() : nullptr;
 }
 
-// The respawn position is the player's to set (with depth -0.2); a player that does not offer
-// setPlayerInitPosition yet keeps its start position and only learns the checkpoint number.
-template <class P>
-void setRespawn(P& player, Vec3 p)
-{
-    if constexpr (requires { player.setPlayerInitPosition(p); })
-        player.setPlayerInitPosition(p);
-}
-
 } // namespace
 
 void CCheckPoint::onTriggerEnter2D(Collider2D& other)
@@ -38,7 +29,7 @@ void CCheckPoint::onTriggerEnter2D(Collider2D& other)
     useEvent = true;
     player->setCheckPoint(iNumber);
     Vec3 p = transform().position();
-    setRespawn(*player, p);
+    player->setPlayerInitPosition(p);
 }
 
 void CCheckPoint::init() { useEvent = false; }

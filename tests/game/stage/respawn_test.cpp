@@ -8,9 +8,6 @@
 namespace gloam::test {
 namespace {
 
-template <class P>
-constexpr bool takesRespawnPosition = requires(P& p) { p.setPlayerInitPosition(Vec3{}); };
-
 /// Every init, in call order, as "kind:object".
 std::vector<std::string> initLog;
 
@@ -169,8 +166,6 @@ TEST_F(CheckPointTest, ReachedOnceByThePlayer)
     EXPECT_EQ(player->CheckPoint(), 7);
 
     // Died past it: back at the checkpoint, not at the start.
-    if (!takesRespawnPosition<CPlayer>)
-        GTEST_SKIP() << "the player cannot take a respawn position yet";
     player->setCheckPoint(1);
     touch(0, TouchPhase::Ended, -300);
     player->onDie();

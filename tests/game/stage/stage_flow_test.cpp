@@ -3,6 +3,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_sprite.h"
 #include "stage_fixture.h"
+#include "support/alloc_hook.h"
 
 namespace gloam::test {
 namespace {
@@ -206,6 +207,24 @@ TEST_F(StageFlow, PanelsAreSetUpHidden)
     EXPECT_EQ(ui("HPUI")->transform().localPosition(), Vec3(-600, 310, 0));
     EXPECT_EQ(ui("restart")->getComponent<UISprite>()->alpha(), 0);
     EXPECT_EQ(ui("Exit")->getComponent<UISprite>()->alpha(), 1);
+}
+
+TEST_F(StageFlow, SteadyFramesAllocateNothing)
+{
+    loadStage();
+    pastTheFade();
+    touch(0, TouchPhase::Began, -300);
+    frame(0.02, [](Input& in) { in.keyEvent(Key::E, true); });
+    frames(20);
+    AllocationCounter counter;
+    counter.start();
+    for (int i = 0; i < 50; ++i)
+        frame(0.02, [i](Input& in) {
+            in.touchEvent(0, TouchPhase::Moved, atUi(i % 2 ? -300 : -340));
+            in.keyEvent(Key::Right, i % 10 < 5);
+        });
+    EXPECT_EQ(counter.stop(), 0);
+    EXPECT_TRUE(player->isMoving());
 }
 
 } // namespace
