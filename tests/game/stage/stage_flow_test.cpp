@@ -227,5 +227,23 @@ TEST_F(StageFlow, SteadyFramesAllocateNothing)
     EXPECT_TRUE(player->isMoving());
 }
 
+TEST_F(StageTest, BareControllerSkipsWhatIsMissing)
+{
+    log::Capture logged;
+    t.load(R"({"objects": [{"name": "Stage", "components": [{"type": "CGame"}]}]})");
+    CGame* bare = engine().findComponent<CGame>();
+    ASSERT_NE(bare, nullptr);
+    frame(0.02, [](Input& in) { in.touchEvent(0, TouchPhase::Began, {100, 300}); });
+    frames(5);
+    engine().applicationPause(true);
+    bare->gameClear();
+    bare->OnPuase();
+    bare->PlaySound();
+    bare->stopSound();
+    frames(60);
+    EXPECT_TRUE(bare->isStageCleared());
+    EXPECT_EQ(bare->stagePlayer(), nullptr);
+}
+
 } // namespace
 } // namespace gloam::test
