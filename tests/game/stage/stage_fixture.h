@@ -4,15 +4,11 @@
 #include "game/etc.h"
 #include "game/player/character_controller_2d.h"
 #include "game/player/player.h"
-#include "game/player/register.h"
 #include "game/progress/multi_play_menu_manager.h"
 #include "game/stage/cgame.h"
-#include "game/stage/register.h"
-#include "game/view/register.h"
 #include "game/view/smooth_follow.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/log.h"
-#include "platform/data/schema.h"
 #include "platform/physics/physics.h"
 #include "platform/ui/ui_system.h"
 #include "support/test_engine.h"
@@ -25,18 +21,6 @@
 #include <vector>
 
 namespace gloam::test {
-
-inline void ensureStageTypes()
-{
-    // Until the game's registration lists them.
-    ComponentRegistry& r = ComponentRegistry::global();
-    if (!r.find("CPlayer"))
-        registerPlayerComponents(r);
-    if (!r.find("SmoothFollow"))
-        registerViewComponents(r);
-    if (!r.find("CGame"))
-        registerStageComponents(r);
-}
 
 /// A keeper that records what the stage asks of it.
 class FakeKeeper : public MultiPlayMenuManager {
@@ -68,7 +52,6 @@ class StageTest : public ::testing::Test {
 protected:
     StageTest()
     {
-        ensureStageTypes();
         Etc::fScreenWidth = Etc::fScreenHeight = 0;
         Engine& e = t.engine();
         e.addSystem(std::make_unique<PhysicsWorld>());
