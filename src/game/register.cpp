@@ -1,5 +1,6 @@
 #include "game/register.h"
 
+#include "game/objects/register.h"
 #include "game/player/register.h"
 #include "game/sandbox/sandbox_components.h"
 #include "game/stage/register.h"
@@ -9,6 +10,7 @@ namespace gloam {
 
 void registerGameComponents(ComponentRegistry& registry)
 {
+    registerObjectComponents(registry);
     registerPlayerComponents(registry);
     registerViewComponents(registry);
     registerStageComponents(registry);

@@ -59,7 +59,8 @@ std::string stageObjects()
 {
     return R"({"name": "Camera", "components": [{"type": "SmoothFollow"}]},
               {"name": "PlayerLightCollider", "layer": 8, "position": [0, 0.4, 0], "components": [
-                  {"type": "BoxCollider2D", "isTrigger": true, "size": [0.3, 0.6]}]},
+                  {"type": "BoxCollider2D", "isTrigger": true, "size": [0.3, 0.6], "offset": [0, 0.4]},
+                  {"type": "CFollowTarget", "target": "/Player"}]},
               {"name": "door", "position": [8, 0, 0]})";
 }
 
@@ -376,6 +377,8 @@ TEST_F(PlayerWorld, DeathDissolvesInPlaceAndInitBringsThePlayerBack)
     }
     EXPECT_TRUE(done);
     EXPECT_NEAR(dissolving, 15, 1) << "0.3 s of dissolve from a fully shown model";
+    EXPECT_EQ(t.object("PlayerLightCollider").transform().position(), Vec3(-10000, -10000, 0))
+        << "out of every light while dead";
     EXPECT_NEAR(pos().x, died.x, 1e-5f) << "the body stays where it died";
     EXPECT_GE(cut.getFloat("_Cut"), 0.3f);
 
@@ -389,6 +392,11 @@ TEST_F(PlayerWorld, DeathDissolvesInPlaceAndInitBringsThePlayerBack)
     EXPECT_FALSE(p->processDieAnimation());
     frames(1);
     EXPECT_LT(cut.getFloat("_Cut"), 0.3f) << "fading in again";
+    // It follows in the frame tick, before the player's late-tick move: a frame behind at most.
+    Vec3 light = t.object("PlayerLightCollider").transform().position();
+    EXPECT_NEAR(light.x, pos().x, 0.05f) << "the light collider follows the player again";
+    EXPECT_NEAR(light.y, pos().y, 0.05f);
+    EXPECT_EQ(light.z, 0);
 
     // A checkpoint moves the respawn.
     p->setPlayerInitPosition({4, 2, 7});
