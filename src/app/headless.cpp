@@ -23,7 +23,16 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
     config.headless = true;
     config.prefsDir = options.prefsDir;
     config.seed = options.seed;
-    if (!runtime.init(config, error) || !runtime.startScene(options.scene, error)) {
+    if (!runtime.init(config, error)) {
+        err << "gloam: " << error << '\n';
+        return 1;
+    }
+    if (!runtime.knowsScene(options.scene)) {
+        runtime.startScene(options.scene, error); // names the scenes there are
+        err << "gloam: " << error << "\n\n" << usageText();
+        return 2;
+    }
+    if (!runtime.startScene(options.scene, error)) {
         err << "gloam: " << error << '\n';
         return 1;
     }

@@ -72,6 +72,11 @@ bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
     return true;
 }
 
+bool Runtime::knowsScene(const std::string& name) const
+{
+    return name.empty() || engine_->buildIndexOf(name) >= 0;
+}
+
 bool Runtime::startScene(const std::string& name, std::string& error)
 {
     std::string scene = name.empty() ? engine_->buildList().front() : name;

@@ -31,6 +31,8 @@ public:
     RenderSystem* renderer() const { return renderer_; }
     /// The scene to start in: `name`, or the first of the build list when empty.
     bool startScene(const std::string& name, std::string& error);
+    /// Whether the name is one of the build list's (or empty, for the first).
+    bool knowsScene(const std::string& name) const;
 
 private:
     bool installSystems(const RuntimeConfig& config, std::string& error);

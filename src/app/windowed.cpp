@@ -29,7 +29,16 @@ int runWindowed(const Options& options, std::ostream& err)
     config.prefsDir = options.prefsDir;
     config.seed = options.seed;
     std::string error;
-    if (!runtime.init(config, error) || !runtime.startScene(options.scene, error)) {
+    if (!runtime.init(config, error)) {
+        err << "gloam: " << error << '\n';
+        return 1;
+    }
+    if (!runtime.knowsScene(options.scene)) {
+        runtime.startScene(options.scene, error); // names the scenes there are
+        err << "gloam: " << error << "\n\n" << usageText();
+        return 2;
+    }
+    if (!runtime.startScene(options.scene, error)) {
         err << "gloam: " << error << '\n';
         return 1;
     }

@@ -47,7 +47,7 @@ TEST(RunnerTest, UnknownOptionOrSceneIsAUsageError)
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("usage:"), std::string::npos);
     Result unknown = run("--headless --scene 9-9 --frames 5");
-    EXPECT_EQ(unknown.status, 1);
+    EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.out.find("unknown scene \"9-9\""), std::string::npos) << unknown.out;
 }
 
