@@ -19,23 +19,8 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
                                  : (options.replayFile.empty() ? 500 : replay.lastFrame() + 1 + static_cast<long>(fps));
 
     Runtime runtime;
-    RuntimeConfig config;
-    config.headless = true;
-    config.prefsDir = options.prefsDir;
-    config.seed = options.seed;
-    if (!runtime.init(config, error)) {
-        err << "gloam: " << error << '\n';
-        return 1;
-    }
-    if (!runtime.knowsScene(options.scene)) {
-        runtime.startScene(options.scene, error); // names the scenes there are
-        err << "gloam: " << error << "\n\n" << usageText();
-        return 2;
-    }
-    if (!runtime.startScene(options.scene, error)) {
-        err << "gloam: " << error << '\n';
-        return 1;
-    }
+    if (int status = runtime.open(options, true, err))
+        return status;
     Engine& engine = runtime.engine();
     std::string firstScene = engine.activeScene().name();
     long ran = 0;

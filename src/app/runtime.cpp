@@ -72,6 +72,29 @@ bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
     return true;
 }
 
+int Runtime::open(const Options& options, bool headless, std::ostream& err)
+{
+    RuntimeConfig config;
+    config.headless = headless;
+    config.prefsDir = options.prefsDir;
+    config.seed = options.seed;
+    std::string error;
+    if (!init(config, error)) {
+        err << "gloam: " << error << '\n';
+        return 1;
+    }
+    if (!knowsScene(options.scene)) {
+        startScene(options.scene, error); // names the scenes there are
+        err << "gloam: " << error << "\n\n" << usageText();
+        return 2;
+    }
+    if (!startScene(options.scene, error)) {
+        err << "gloam: " << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 bool Runtime::knowsScene(const std::string& name) const
 {
     return name.empty() || engine_->buildIndexOf(name) >= 0;

@@ -2,9 +2,11 @@
 // Everything both runners share: the settings, the component types, the scene library and build
 // list, and the engine with its platform systems.
 #include "platform/core/engine.h"
+#include "app/options.h"
 #include "platform/data/scene_library.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace gloam {
@@ -33,6 +35,9 @@ public:
     bool startScene(const std::string& name, std::string& error);
     /// Whether the name is one of the build list's (or empty, for the first).
     bool knowsScene(const std::string& name) const;
+    /// init and startScene for a runner's options; 0, or the exit status after a message on err
+    /// (2 for an unknown scene, with the usage text).
+    int open(const Options& options, bool headless, std::ostream& err);
 
 private:
     bool installSystems(const RuntimeConfig& config, std::string& error);

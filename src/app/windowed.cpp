@@ -24,24 +24,9 @@ double secondsSince(Clock::time_point start)
 int runWindowed(const Options& options, std::ostream& err)
 {
     Runtime runtime;
-    RuntimeConfig config;
-    config.headless = false;
-    config.prefsDir = options.prefsDir;
-    config.seed = options.seed;
+    if (int status = runtime.open(options, false, err))
+        return status;
     std::string error;
-    if (!runtime.init(config, error)) {
-        err << "gloam: " << error << '\n';
-        return 1;
-    }
-    if (!runtime.knowsScene(options.scene)) {
-        runtime.startScene(options.scene, error); // names the scenes there are
-        err << "gloam: " << error << "\n\n" << usageText();
-        return 2;
-    }
-    if (!runtime.startScene(options.scene, error)) {
-        err << "gloam: " << error << '\n';
-        return 1;
-    }
     Engine& engine = runtime.engine();
     RenderSystem& renderer = *runtime.renderer();
 
