@@ -30,6 +30,9 @@ void CGame::awake()
 {
     Engine& e = engine();
     e.time().setTargetFrameRate(kTargetFrameRate);
+    // Play speed from the first frame, however the stage was entered (the title menu, a direct
+    // start, a replay): otherwise the game would slow down after the first pause.
+    e.time().setTimeScale(kPlayTimeScale);
     Etc::CalculateSize();
     sounder = gameObject().getComponent<AudioSource>();
     GameObject* playerObject = e.find("Player");

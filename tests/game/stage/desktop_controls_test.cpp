@@ -76,7 +76,7 @@ TEST_F(Keys, JumpKeysJump)
 TEST_F(Keys, IgnoredWhileThePauseIsOpen)
 {
     loadStage();
-    frames(110);
+    frames(130); // past the opening fade
     game->OnPuase();
     press(Key::Right);
     EXPECT_FALSE(game->desktopControls().moveHeld());

@@ -14,22 +14,47 @@ protected:
     bool coverActive() { return find("SceneChangeBackGround")->activeSelf(); }
     GameObject* ui(const char* name) { return Etc::getChildGameObject(engine().find("UI Root"), name); }
     AudioSource* music() { return root()->getComponent<AudioSource>(); }
-    /// Runs out the opening fade.
-    void pastTheFade() { frames(110); }
+    /// Runs out the opening fade (2 s of game time, 2.5 s at play speed).
+    void pastTheFade() { frames(130); }
 };
 
-TEST_F(StageFlow, OpeningFadeClearsTheCoverInTwoSeconds)
+TEST_F(StageFlow, OpeningFadeClearsTheCoverInTwoSecondsOfGameTime)
 {
     loadStage();
     ASSERT_TRUE(coverActive());
     EXPECT_EQ(cover()->color.a, 1);
-    frames(50);
-    EXPECT_NEAR(cover()->color.a, 0.5f, 1e-3);
+    frames(50); // 0.8 s of game time at play speed
+    EXPECT_NEAR(cover()->color.a, 0.6f, 1e-3);
+    frames(74);
+    EXPECT_NEAR(cover()->color.a, 0.008f, 1e-3);
     EXPECT_TRUE(coverActive());
-    frames(51);
+    frames(2);
     EXPECT_EQ(cover()->color.a, 0);
     EXPECT_FALSE(coverActive());
     EXPECT_FALSE(game->isStageCleared());
+}
+
+TEST_F(StageFlow, PlaySpeedFromTheFirstFrameAndAfterAPause)
+{
+    loadStage();
+    auto gameTimeOfFrames = [&](int n) {
+        std::vector<double> steps;
+        for (int i = 0; i < n; ++i) {
+            double before = engine().time().timeAsDouble();
+            frame();
+            steps.push_back(engine().time().timeAsDouble() - before);
+        }
+        return steps;
+    };
+    for (double step : gameTimeOfFrames(3))
+        EXPECT_NEAR(step, 0.016, 1e-6) << "from the first frame";
+    pastTheFade();
+    game->OnPuase();
+    for (double step : gameTimeOfFrames(3))
+        EXPECT_EQ(step, 0) << "paused";
+    game->onClickPlayButton();
+    for (double step : gameTimeOfFrames(3))
+        EXPECT_NEAR(step, 0.016, 1e-6) << "after the pause";
 }
 
 TEST_F(StageFlow, OpeningFadeRunsOnGameTime)
@@ -49,10 +74,12 @@ TEST_F(StageFlow, ClosingFadeTakesOneSecondThenHandsOverOnce)
     game->gameClear();
     EXPECT_TRUE(game->isStageCleared());
     EXPECT_TRUE(coverActive());
-    frames(25);
-    EXPECT_NEAR(cover()->color.a, 0.5f, 1e-3);
+    frames(25); // 0.4 s of game time
+    EXPECT_NEAR(cover()->color.a, 0.4f, 1e-3);
+    frames(37);
+    EXPECT_NEAR(cover()->color.a, 0.992f, 1e-3);
     EXPECT_TRUE(keeper.adRequests.empty());
-    frames(26);
+    frame();
     EXPECT_EQ(cover()->color.a, 1);
     ASSERT_EQ(keeper.adRequests, std::vector<bool>{false});
     EXPECT_TRUE(keeper.playSound && keeper.stopSound && keeper.AdComplateAction);
@@ -131,7 +158,6 @@ TEST_F(StageFlow, ApplicationPauseOpensThePanelAndSavesOnPauseAndResume)
     EXPECT_EQ(keeper.saves, 0);
 
     pastTheFade();
-    engine().time().setTimeScale(CGame::kPlayTimeScale);
     engine().applicationPause(false);
     EXPECT_TRUE(ui("PauseUI")->activeSelf());
     EXPECT_TRUE(game->pauseShown());
@@ -164,7 +190,7 @@ TEST_F(StageFlow, PlayButtonResumesAndTheCloseFadeTakesHalfASecondOfGameTime)
     frames(10);
     EXPECT_TRUE(ui("PauseUI")->activeSelf()) << "open while paused";
     game->onClickPlayButton();
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.8f);
     EXPECT_FALSE(player->isGamePause);
     frames(15); // 0.24 s of game time
     auto* play = ui("Play")->getComponent<UISprite>();
@@ -195,7 +221,7 @@ TEST_F(StageFlow, BackKeyWhilePausedLeavesAtPlaySpeed)
     game->OnPuase();
     log::Capture logged;
     frame(0.02, [](Input& in) { in.keyEvent(Key::Escape, true); });
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.8f);
 }
 
 TEST_F(StageFlow, PanelsAreSetUpHidden)

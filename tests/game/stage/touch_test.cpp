@@ -77,7 +77,7 @@ TEST_F(StageTest, BackKeyLeavesBeforeTheTouchStep)
         in.keyEvent(Key::Escape, true);
         in.touchEvent(0, TouchPhase::Began, atUi(-300));
     });
-    EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.8f);
     EXPECT_TRUE(logged.contains("\"Main\""));
     EXPECT_EQ(game->moveTouchId(), -1);
 }
