@@ -1,13 +1,46 @@
 #include "app/headless.h"
 
+#include "app/plan.h"
 #include "app/runtime.h"
+#include "app/scene_version.h"
 #include "app/summary.h"
 #include "platform/input/replay.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace gloam {
+namespace {
+
+/// A replay stamped with the version of the scene it was made for refuses to play on a changed
+/// scene, saying how to make it again; 0 when it may play.
+int checkReplayStamp(const std::string& replayFile, const std::string& scene, Runtime& runtime, std::ostream& err)
+{
+    std::ifstream in(replayFile, std::ios::binary);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("made_for") || !j["made_for"].is_object())
+        return 0;
+    const nlohmann::json& made = j["made_for"];
+    std::string madeScene = made.value("scene", std::string());
+    std::string madeVersion = made.value("version", std::string());
+    if (madeScene != scene || madeVersion.empty())
+        return 0;
+    std::string now = sceneVersion(runtime.library(), scene);
+    if (now == madeVersion)
+        return 0;
+    std::string how = j.value("made_by", std::string("gloam --headless --solve PLAN --write-replay FILE"));
+    err << "gloam: " << replayFile << " was made for version " << madeVersion << " of scene \"" << scene
+        << "\", which has changed since (now " << now << "); re-record it with: " << how << '\n';
+    return 1;
+}
+
+} // namespace
 
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
 {
+    if (!options.solveFile.empty())
+        return runSolve(options, out, err);
     Replay replay;
     std::string error;
     if (!options.replayFile.empty() && !Replay::load(options.replayFile, replay, error)) {
@@ -23,6 +56,9 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         return status;
     Engine& engine = runtime.engine();
     std::string firstScene = engine.activeScene().name();
+    if (!options.replayFile.empty())
+        if (int status = checkReplayStamp(options.replayFile, firstScene, runtime, err))
+            return status;
     long ran = 0;
     for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();

@@ -32,6 +32,8 @@ std::string usageText()
            "        [--prefs-dir DIR] [--screenshot FILE@FRAME]...\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
            "      and print one JSON summary line\n"
+           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME]\n"
+           "      play a plan of goal-directed steps and write it out as a replay\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
            "  gloam --save-show [--prefs-dir DIR]        print the stored save record\n"
            "  gloam --save-write FILE [--prefs-dir DIR]  store the record in FILE as the save\n"
@@ -84,6 +86,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--replay") {
             if (!need(i, a, o.replayFile))
                 return false;
+        } else if (a == "--solve") {
+            if (!need(i, a, o.solveFile))
+                return false;
+        } else if (a == "--write-replay") {
+            if (!need(i, a, o.writeReplayFile))
+                return false;
         } else if (a == "--record") {
             if (!need(i, a, o.recordFile))
                 return false;
@@ -135,6 +143,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     bool headless = o.mode == Options::Mode::Headless;
     if (!headless && (!o.replayFile.empty() || o.frames || o.fps || !o.screenshots.empty())) {
         error = "--replay, --frames, --fps and --screenshot go with --headless";
+        return false;
+    }
+    if ((!o.solveFile.empty() || !o.writeReplayFile.empty()) && !headless) {
+        error = "--solve and --write-replay go with --headless";
+        return false;
+    }
+    if (!o.writeReplayFile.empty() && o.solveFile.empty()) {
+        error = "--write-replay goes with --solve";
+        return false;
+    }
+    if (!o.solveFile.empty() && !o.replayFile.empty()) {
+        error = "--solve makes its own input; it cannot be combined with --replay";
         return false;
     }
     if (o.mode != Options::Mode::Window && !o.recordFile.empty()) {

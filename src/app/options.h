@@ -16,6 +16,8 @@ struct Options {
     Mode mode = Mode::Window;
     std::string scene;              // empty: the first scene of the build list
     std::string replayFile;         // headless
+    std::string solveFile;          // headless: a plan of goal-directed steps
+    std::string writeReplayFile;    // with solveFile: where the replay goes
     std::string recordFile;         // window
     std::optional<long> frames;     // headless
     std::optional<double> fps;      // headless; 50 (or the replay's) by default

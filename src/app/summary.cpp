@@ -10,6 +10,12 @@ namespace gloam {
 
 std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed)
 {
+    return summaryJson(engine, firstScene, frames, fps, seed).dump();
+}
+
+nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene, long frames, double fps,
+                                   std::uint64_t seed)
+{
     nlohmann::ordered_json j;
     j["first_scene"] = firstScene;
     j["last_scene"] = engine.activeScene().name();
@@ -21,7 +27,7 @@ std::string summaryLine(Engine& engine, const std::string& firstScene, long fram
     j["seed"] = seed;
     j["game_time"] = std::round(engine.time().timeAsDouble() * 1000.0) / 1000.0;
     describeStage(engine, j);
-    return j.dump();
+    return j;
 }
 
 void requestScreenshots(Runtime& runtime, const std::vector<ScreenshotRequest>& shots, long frame)

@@ -1,6 +1,9 @@
 // End-to-end runs: every case in tests/e2e plays a replay headless through the real binary and
 // checks the summary line. A case is
 //   {"scene": NAME, "frames": N, "replay": {replay...}, "expect": {"dotted.key": value or {"min": a, "max": b}}}
+// Solutions in tests/e2e/solutions are plans (NAME.plan.json, goal-directed steps) with the replay
+// that scripts/solve made of each (NAME.replay.json): the replay must still reach what the plan
+// expects, and a stage's replay refuses to play once its stage has changed.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,9 +18,10 @@ namespace {
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
+/// Runs the binary; stdout and stderr together (the summary is the last line that is an object).
 std::string runGloam(const std::string& args, int& status)
 {
-    std::string command = std::string(GLOAM_BINARY) + " " + args + " 2>/dev/null";
+    std::string command = std::string(GLOAM_BINARY) + " " + args + " 2>&1";
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
@@ -30,6 +34,17 @@ std::string runGloam(const std::string& args, int& status)
     int s = pclose(p);
     status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     return out;
+}
+
+Json summaryOf(const std::string& out)
+{
+    std::stringstream lines(out);
+    std::string line;
+    Json summary;
+    while (std::getline(lines, line))
+        if (line.starts_with("{\"first_scene\""))
+            summary = Json::parse(line);
+    return summary;
 }
 
 const Json* lookup(const Json& j, const std::string& dotted)
@@ -47,6 +62,27 @@ const Json* lookup(const Json& j, const std::string& dotted)
             return nullptr;
     }
     return at;
+}
+
+void expectSummary(const Json& summary, const Json& expect, const std::string& out)
+{
+    ASSERT_FALSE(summary.is_null()) << "no summary in:\n" << out;
+    for (const auto& [key, want] : expect.items()) {
+        const Json* got = lookup(summary, key);
+        ASSERT_NE(got, nullptr) << key << " missing in " << summary.dump();
+        if (want.is_object() && (want.contains("min") || want.contains("max"))) {
+            ASSERT_TRUE(got->is_number()) << key;
+            double v = got->get<double>();
+            if (want.contains("min")) {
+                EXPECT_GE(v, want["min"].get<double>()) << key << " in " << summary.dump();
+            }
+            if (want.contains("max")) {
+                EXPECT_LE(v, want["max"].get<double>()) << key << " in " << summary.dump();
+            }
+        } else {
+            EXPECT_EQ(*got, want) << key << " in " << summary.dump();
+        }
+    }
 }
 
 class E2E : public ::testing::TestWithParam<std::string> {};
@@ -67,23 +103,7 @@ TEST_P(E2E, ReplayEndsWhereExpected)
     std::string out = runGloam(args, status);
     fs::remove(replay);
     ASSERT_EQ(status, 0) << out;
-    Json summary = Json::parse(out.substr(out.find('{')));
-    for (const auto& [key, want] : c["expect"].items()) {
-        const Json* got = lookup(summary, key);
-        ASSERT_NE(got, nullptr) << key << " missing in " << summary.dump();
-        if (want.is_object() && (want.contains("min") || want.contains("max"))) {
-            ASSERT_TRUE(got->is_number()) << key;
-            double v = got->get<double>();
-            if (want.contains("min")) {
-                EXPECT_GE(v, want["min"].get<double>()) << key << " in " << summary.dump();
-            }
-            if (want.contains("max")) {
-                EXPECT_LE(v, want["max"].get<double>()) << key << " in " << summary.dump();
-            }
-        } else {
-            EXPECT_EQ(*got, want) << key << " in " << summary.dump();
-        }
-    }
+    expectSummary(summaryOf(out), c["expect"], out);
 }
 
 std::vector<std::string> cases()
@@ -96,12 +116,73 @@ std::vector<std::string> cases()
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Replays, E2E, ::testing::ValuesIn(cases()), [](const auto& info) {
-    std::string n = fs::path(info.param).stem().string();
+std::string testName(const std::string& file);
+
+INSTANTIATE_TEST_SUITE_P(Replays, E2E, ::testing::ValuesIn(cases()),
+                         [](const auto& info) { return testName(info.param); });
+
+std::string testName(const std::string& file)
+{
+    std::string n = fs::path(file).stem().string();
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     return n;
-});
+}
+
+class Solution : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
+{
+    fs::path plan = fs::path(GLOAM_E2E_DIR) / "solutions" / GetParam();
+    std::string base = plan.string().substr(0, plan.string().size() - std::string(".plan.json").size());
+    fs::path replay = base + ".replay.json";
+    Json p = Json::parse(std::ifstream(plan));
+    std::string scene = p["scene"].get<std::string>();
+    ASSERT_TRUE(fs::exists(replay)) << "no replay for " << plan << "; make it with: scripts/solve " << scene;
+    Json r = Json::parse(std::ifstream(replay));
+    std::string args = "--headless --scene \"" + scene + "\" --replay " + replay.string();
+    if (r.contains("frames"))
+        args += " --frames " + std::to_string(r["frames"].get<long>());
+    int status = 0;
+    std::string out = runGloam(args, status);
+    ASSERT_EQ(status, 0) << "stage \"" << scene << "\": " << out;
+    expectSummary(summaryOf(out), p.value("expect", Json::object()), "stage \"" + scene + "\": " + out);
+}
+
+// A stage is a puzzle: holding right and jumping every half second for a minute must not clear it.
+TEST_P(Solution, RunningRightAndJumpingDoesNotClearTheStage)
+{
+    fs::path plan = fs::path(GLOAM_E2E_DIR) / "solutions" / GetParam();
+    Json p = Json::parse(std::ifstream(plan));
+    if (!p.contains("expect") || p["expect"].value("stage_cleared", false) != true)
+        GTEST_SKIP() << "not a stage solution";
+    Json naive = {{"scene", p["scene"]}, {"steps", Json::array()}};
+    for (int i = 0; i < 120; ++i)
+        naive["steps"].push_back({{"hold", {"right"}}, {"tap", "jump"}, {"for", 0.5}});
+    fs::path file = fs::temp_directory_path() / ("gloam-naive-" + plan.filename().string());
+    std::ofstream(file) << naive.dump();
+    int status = 0;
+    std::string out = runGloam("--headless --solve " + file.string(), status);
+    fs::remove(file);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(summaryOf(out).value("stage_cleared", true), false) << "stage \"" << p["scene"] << "\" " << out;
+}
+
+std::vector<std::string> solutions()
+{
+    std::vector<std::string> names;
+    fs::path dir = fs::path(GLOAM_E2E_DIR) / "solutions";
+    if (fs::is_directory(dir))
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().ends_with(".plan.json"))
+                names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Solution, ::testing::ValuesIn(solutions()),
+                         [](const auto& info) { return testName(fs::path(info.param).stem().string()); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Solution);
 
 } // namespace
