@@ -14,7 +14,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 Vec2 PhysicsWorld::gravity() const { return physics_detail::fromB2(core_->world().GetGravity()); }
 
-void PhysicsWorld::setGravity(Vec2 gravity) { core_->world().SetGravity(physics_detail::toB2(gravity)); }
+void PhysicsWorld::setGravity(Vec2 gravity)
+{
+    core_->world().SetGravity(physics_detail::toB2(gravity));
+    core_->wakeAll(); // resting bodies feel the new pull
+}
 
 RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask)
 {

@@ -53,8 +53,11 @@ Vec2 Rigidbody2D::velocity() const
 void Rigidbody2D::setVelocity(Vec2 v)
 {
     velocity_ = v;
-    if (body_)
-        body_->SetLinearVelocity(toB2(v));
+    if (!body_)
+        return;
+    if (fromB2(body_->GetLinearVelocity()) != v)
+        physics_detail::WorldCore::wake(body_);
+    body_->SetLinearVelocity(toB2(v));
 }
 
 float Rigidbody2D::angularVelocity() const
@@ -65,12 +68,17 @@ float Rigidbody2D::angularVelocity() const
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond)
 {
     angularVelocity_ = degreesPerSecond * kDeg2Rad;
-    if (body_)
-        body_->SetAngularVelocity(angularVelocity_);
+    if (!body_)
+        return;
+    if (body_->GetAngularVelocity() != angularVelocity_)
+        physics_detail::WorldCore::wake(body_);
+    body_->SetAngularVelocity(angularVelocity_);
 }
 
 void Rigidbody2D::setGravityScale(float scale)
 {
+    if (body_ && body_->GetGravityScale() != scale)
+        physics_detail::WorldCore::wake(body_);
     gravityScale_ = scale;
     if (body_)
         body_->SetGravityScale(scale);
@@ -100,6 +108,7 @@ void Rigidbody2D::setFixedRotation(bool fixed)
 {
     fixedRotation_ = fixed;
     if (body_) {
+        physics_detail::WorldCore::wake(body_);
         body_->SetFixedRotation(fixed);
         applyMass(); // Box2D recomputes the mass from the shapes
     }
@@ -116,6 +125,8 @@ void Rigidbody2D::addForceAtPosition(Vec2 force, Vec2 point)
     if (body_ && bodyType_ == BodyType::Dynamic)
         body_->ApplyForce(toB2(force), toB2(point), true);
 }
+
+bool Rigidbody2D::isSleeping() const { return body_ && bodyType_ != BodyType::Static && !body_->IsAwake(); }
 
 Vec2 Rigidbody2D::position() const
 {
@@ -146,6 +157,7 @@ void Rigidbody2D::applyMass()
     data.I = std::max(centralInertia * scale, 0.0f) + mass_ * around;
     data.mass = mass_;
     body_->SetMassData(&data);
+    body_->SetAwake(true); // a new mass or shape changes how it rests
 }
 
 } // namespace gloam

@@ -11,6 +11,10 @@
 // set through setVelocity (it keeps the velocity it had when it became kinematic) and then writes
 // back like a dynamic one.
 //
+// Bodies at rest fall asleep and cost nothing until something wakes them: a body or collider
+// moved by its transform, one switched on or off, a change of velocity, gravity, mass, type or
+// layer filter wakes what it touches.
+//
 // Without a PhysicsWorld in the engine the body only keeps its settings.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -64,6 +68,9 @@ public:
 
     /// In a physics world now.
     bool simulated() const { return body_ != nullptr; }
+    /// At rest long enough that the world stopped simulating it. Whatever moves, switches off or
+    /// changes it or what it touches wakes it; queries and trigger reports see it as it lies.
+    bool isSleeping() const;
 
     void onEnable() override;
     void onDisable() override;

@@ -51,7 +51,6 @@ Pose poseOf(const Transform& t)
 
 WorldCore::WorldCore() : world_(b2Vec2(0.0f, -9.81f))
 {
-    world_.SetAllowSleeping(false); // bodies moved by transforms would not wake what rests on them
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     bodies_.reserve(256);
@@ -103,7 +102,6 @@ void WorldCore::addBody(Rigidbody2D& rb)
     def.angularDamping = rb.angularDrag_;
     def.gravityScale = rb.gravityScale_;
     def.fixedRotation = rb.fixedRotation_;
-    def.allowSleep = false;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_.CreateBody(&def);
     rb.world_ = this;
@@ -130,6 +128,7 @@ void WorldCore::removeBody(Rigidbody2D& rb, bool notify)
 {
     if (rb.world_ != this)
         return;
+    wakeContacts(rb.body_, nullptr); // what rested on it falls
     moving_.clear();
     for (ColliderSlot& s : colliders_)
         if (s.collider->attached_ == &rb)
@@ -158,8 +157,10 @@ void WorldCore::removeBody(Rigidbody2D& rb, bool notify)
 void WorldCore::bodyTypeChanged(Rigidbody2D& rb)
 {
     b2Body* body = rb.body_;
+    wakeContacts(body, nullptr);
     // Box2D ends the body's contacts here; their exits wait for the next report point.
     body->SetType(toB2(rb.bodyType_));
+    touched(body);
     if (rb.bodyType_ == BodyType::Kinematic) {
         // A body that becomes kinematic keeps moving as it did.
         rb.velocity_ = fromB2(body->GetLinearVelocity());
@@ -242,6 +243,7 @@ void WorldCore::attach(Collider2D& c, Rigidbody2D* rb)
     colliders_[c.slot_].version = c.transform().worldVersion();
     if (rb)
         rb->applyMass();
+    touched(body);
 }
 
 void WorldCore::detach(Collider2D& c, bool notify)
@@ -249,6 +251,7 @@ void WorldCore::detach(Collider2D& c, bool notify)
     if (!c.fixture_)
         return;
     retireOverlaps(c, notify);
+    wakeContacts(c.fixture_->GetBody(), c.fixture_);
     // Box2D ends the fixture's touching contacts as it destroys it.
     suppressContacts_ = !notify;
     c.fixture_->GetBody()->DestroyFixture(c.fixture_);
@@ -322,24 +325,30 @@ void WorldCore::refit(Collider2D& c)
         reattach(c, want);
         return;
     }
+    bool moved = false;
     if (!c.attached_) {
         WorldShape ws = c.worldShape();
         b2Body* body = c.ownBody_;
-        if (body->GetPosition() != toB2(ws.center) || body->GetAngle() != ws.angle)
+        if (body->GetPosition() != toB2(ws.center) || body->GetAngle() != ws.angle) {
             body->SetTransform(toB2(ws.center), ws.angle);
+            moved = true;
+        }
     }
-    fitShape(c, false);
+    if (fitShape(c, false) || moved)
+        touched(c.fixture_->GetBody());
 }
 
 void WorldCore::triggerChanged(Collider2D& c)
 {
     if (!c.fixture_)
         return;
+    wakeContacts(c.fixture_->GetBody(), c.fixture_);
     c.fixture_->SetSensor(c.isTrigger_);
     c.fixture_->SetDensity(c.isTrigger_ ? 0.0f : 1.0f);
     c.fixture_->Refilter();
     if (c.attached_)
         c.attached_->applyMass();
+    touched(c.fixture_->GetBody());
 }
 
 void WorldCore::materialChanged(Collider2D& c)
@@ -370,10 +379,44 @@ void WorldCore::ignoreLayerCollision(int a, int b, bool ignore)
     }
     if (ignore_[ua] == before)
         return;
-    // Existing contacts between the two layers are dropped (or found) in the next step.
+    // Existing contacts between the two layers are dropped (or found) in the next step, also
+    // those of sleeping bodies, which must wake to notice.
     for (ColliderSlot& s : colliders_)
         if (s.collider->fixture_)
             s.collider->fixture_->Refilter();
+    wakeAll();
+}
+
+// Sleep ---------------------------------------------------------------------------------------
+
+void WorldCore::touched(b2Body* body)
+{
+    if (body->GetType() != b2_staticBody) {
+        // Awake, it finds what it now touches and wakes that in the step itself.
+        body->SetAwake(true);
+        return;
+    }
+    wakeContacts(body, nullptr);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        collectCandidates(f->GetAABB(0));
+        for (b2Fixture* g : candidates_)
+            wake(g->GetBody());
+    }
+}
+
+void WorldCore::wakeContacts(b2Body* body, const b2Fixture* f)
+{
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        const b2Contact* contact = e->contact;
+        if (!f || contact->GetFixtureA() == f || contact->GetFixtureB() == f)
+            wake(e->other);
+    }
+}
+
+void WorldCore::wakeAll()
+{
+    for (BodySlot& s : bodies_)
+        wake(s.rb->body_);
 }
 
 } // namespace gloam::physics_detail

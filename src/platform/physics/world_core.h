@@ -111,6 +111,21 @@ public:
     /// The body stands where its transform is (nothing moved it since the last sync).
     bool inSync(const Rigidbody2D& rb) const;
 
+    // Sleep. Box2D wakes what an awake body runs into; what it cannot see (a static collider
+    // moved, a collider taken away, a filter changed) is woken here.
+    /// Wakes a dynamic or kinematic body.
+    static void wake(b2Body* body)
+    {
+        if (body->GetType() != b2_staticBody)
+            body->SetAwake(true);
+    }
+    /// The body was moved or changed: wakes it, and for a static body (which Box2D never
+    /// treats as moving) also what touches it or overlaps it where it now stands.
+    void touched(b2Body* body);
+    /// Wakes the bodies touching the fixture (or any of the body's fixtures when f is null).
+    void wakeContacts(b2Body* body, const b2Fixture* f);
+    void wakeAll();
+
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
 

@@ -38,7 +38,11 @@ void WorldCore::sync(float stepDt)
             continue;
         s->version = version;
         Pose pose = poseOf(*s->transform);
-        s->rb->body_->SetTransform(toB2(pose.position), pose.angle);
+        b2Body* body = s->rb->body_;
+        if (body->GetPosition() != toB2(pose.position) || body->GetAngle() != pose.angle) {
+            body->SetTransform(toB2(pose.position), pose.angle);
+            touched(body);
+        }
     }
     for (ColliderSlot *s = colliders_.data(), *end = s + colliders_.size(); s != end; ++s) {
         std::uint64_t version = s->transform->worldVersion();
@@ -55,7 +59,9 @@ void WorldCore::sync(float stepDt)
         int layer = c.gameObject().layer();
         if (layer != c.layer_) {
             c.layer_ = layer;
+            wakeContacts(c.fixture_->GetBody(), c.fixture_);
             c.fixture_->Refilter();
+            touched(c.fixture_->GetBody());
         }
     }
     for (BodySlot& s : bodies_) {
