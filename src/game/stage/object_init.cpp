@@ -1,5 +1,6 @@
 #include "game/stage/object_init.h"
 
+#include "game/objects/ship.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,7 +18,9 @@ std::vector<ObjectInitKind>& table()
     //   10 CForceArea      11 CShip          12 CLight
     //   13 CKey            its init, then the player's hasKey = false
     //   14 CTriggerButton  15 CDoor          16 CButtonBox
-    static std::vector<ObjectInitKind> kinds = {};
+    static std::vector<ObjectInitKind> kinds = {
+        {11, &initFirst<CShip>},
+    };
     return kinds;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/data/schema.h"
 #include "platform/register.h"
+#include "platform/water/buoyancy.h"
 #include "platform/water/water_surface.h"
 
 #include <string>
@@ -24,9 +25,10 @@ Reader within(void (WaterSurface::*set)(float), float low, float high)
     };
 }
 
-Reader notNegative(float WaterSurface::*member)
+template <class T>
+std::function<bool(T&, const Json&, LoadContext&)> notNegative(float T::*member)
 {
-    return [=](WaterSurface& water, const Json& j, LoadContext& ctx) {
+    return [=](T& water, const Json& j, LoadContext& ctx) {
         float value = 0;
         if (!FieldTraits<float>::read(j, value, ctx))
             return false;
@@ -65,6 +67,9 @@ void registerWaterComponents(ComponentRegistry& registry)
                      .field("surfaceColor", &WaterSurface::surfaceColor)
                      .field("lineWidth", notNegative(&WaterSurface::lineWidth))
                      .field("sortingOrder", &WaterSurface::order));
+    registry.add(Schema<WaterBuoyancy>("WaterBuoyancy")
+                     .field("density", notNegative(&WaterBuoyancy::density))
+                     .field("drag", notNegative(&WaterBuoyancy::drag)));
 }
 
 } // namespace gloam

@@ -1,0 +1,121 @@
+#include "game/objects/post_processing.h"
+
+#include "game/etc.h"
+#include "game/objects/grain_setting.h"
+#include "platform/core/engine.h"
+#include "platform/data/schema.h"
+#include "platform/render/sprite_renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace gloam {
+
+namespace {
+
+void collect(GameObject& object, std::vector<GameObject*>& out)
+{
+    out.push_back(&object);
+    for (GameObject* child : object.children())
+        collect(*child, out);
+}
+
+void scaleX(GameObject& object, float by)
+{
+    Vec3 s = object.transform().localScale();
+    object.transform().setLocalScale({s.x * by, s.y, s.z});
+}
+
+} // namespace
+
+void CPostProcessing::awake()
+{
+    std::vector<GameObject*> objects;
+    collect(gameObject(), objects);
+    Etc::CalculateSize();
+    fShiftRatio = std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
+    // A name found twice is widened twice; the field keeps the last one.
+    for (GameObject* object : objects) {
+        const std::string& name = object->name();
+        if (name == "NoiseAndGrain") {
+            _NoiseAndGrain = object;
+            Vec3 s = object->transform().localScale();
+            object->transform().setLocalScale({s.x * fShiftRatio, s.y * fShiftRatio, s.z});
+        } else if (name == "Scratch") {
+            _Scratch = object->getComponent<SpriteRenderer>();
+        } else if (name == "filter1") {
+            _Filter1 = object;
+            _FilterDefaultScaleX = object->transform().localScale().x * fShiftRatio;
+            Vec3 s = object->transform().localScale();
+            object->transform().setLocalScale({_FilterDefaultScaleX, s.y, s.z});
+        } else if (name == "SceneChangeBackGround") {
+            _SceneChangeBackGround = object;
+            scaleX(*object, fShiftRatio);
+        } else if (name == "bg") {
+            _BG = object;
+            scaleX(*object, fShiftRatio);
+        }
+    }
+    if (GameObject* fog = engine().find("fog"); fog && _BG)
+        _BG->setActive(false);
+
+    noiseSprite_ = _NoiseAndGrain ? _NoiseAndGrain->getComponent<SpriteRenderer>() : nullptr;
+    if (noiseSprite_)
+        noiseAlpha_ = noiseSprite_->color.a;
+    if (_Scratch) {
+        scratchAlpha_ = _Scratch->color.a;
+        isScratchOn = _Scratch->enabled();
+    }
+    applyIntensity(GrainSetting::factor());
+}
+
+void CPostProcessing::update()
+{
+    Random& random = engine().random();
+    float intensity = GrainSetting::factor();
+    if (intensity != appliedFactor_)
+        applyIntensity(intensity);
+    if (_NoiseAndGrain) {
+        Transform& t = _NoiseAndGrain->transform();
+        t.setLocalEulerAngles({0, 0, random.range(0.0f, 360.0f)});
+        float x = random.range(-0.5f, 0.5f);
+        float y = random.range(-0.5f, 0.5f);
+        t.setLocalPosition({x, y, 0});
+    }
+    fTimer += engine().time().deltaTime();
+    if (!_Scratch || fTimer <= SCRATCH_HIDDEN_TIME)
+        return;
+    if (isScratchOn) {
+        isScratchOn = false;
+        _Scratch->setEnabled(false);
+        fTimer = 0;
+        // The flicker narrows with the intensity about the middle of its range; at 0 the filter
+        // keeps its size.
+        float sx = random.range(_FilterDefaultScaleX, _FilterDefaultScaleX + 0.1f * intensity);
+        float sy = random.range(0.85f - 0.05f * intensity, 0.85f + 0.05f * intensity);
+        // Depth scale stays: a flat card does not need 0 there, and 0 would make its matrix singular.
+        if (_Filter1 && intensity > 0)
+            _Filter1->transform().setLocalScale({sx, sy, _Filter1->transform().localScale().z});
+    } else {
+        isScratchOn = true;
+        _Scratch->setEnabled(intensity > 0);
+        _Scratch->transform().setLocalPosition({random.range(-1.0f, 1.0f), 0, -1});
+    }
+}
+
+void CPostProcessing::applyIntensity(float factor)
+{
+    appliedFactor_ = factor;
+    if (noiseSprite_) {
+        noiseSprite_->color.a = noiseAlpha_ * factor;
+        noiseSprite_->setEnabled(factor > 0);
+    }
+    if (_Scratch) {
+        _Scratch->color.a = scratchAlpha_ * factor;
+        _Scratch->setEnabled(isScratchOn && factor > 0);
+    }
+}
+
+void registerCPostProcessing(ComponentRegistry& registry) { registry.add(Schema<CPostProcessing>("CPostProcessing")); }
+
+} // namespace gloam

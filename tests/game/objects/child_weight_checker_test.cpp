@@ -1,0 +1,96 @@
+// The crane's scale: the sum of the masses resting in its area over one frame, kept while the
+// area is empty.
+#include "game/objects/child_weight_checker.h"
+#include "platform/physics/physics.h"
+#include "support/test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace gloam::test {
+namespace {
+
+class WeightChecker : public ::testing::Test {
+protected:
+    WeightChecker()
+    {
+        t.engine().addSystem(std::make_unique<PhysicsWorld>());
+        // A scale area over a floor, two crates of mass 3 resting in it, and one crate with two
+        // colliders off to the side.
+        t.load(R"({"objects": [
+            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider2D", "size": [20, 1]}]},
+            {"name": "WeightChecker", "position": [0, 0.5, 0],
+             "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]}, {"type": "CChildWeightChecker"}]},
+            {"name": "A", "position": [-0.5, 0.25, 0],
+             "components": [{"type": "Rigidbody2D", "mass": 3}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]},
+            {"name": "B", "position": [0.5, 0.25, 0],
+             "components": [{"type": "Rigidbody2D", "mass": 3}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]},
+            {"name": "Twin", "position": [6, 0.25, 0],
+             "components": [{"type": "Rigidbody2D", "mass": 2}, {"type": "BoxCollider2D", "size": [0.5, 0.5]},
+                            {"type": "CircleCollider2D", "radius": 0.2}]}
+        ]})");
+        checker = t.engine().find("WeightChecker")->getComponent<CChildWeightChecker>();
+    }
+
+    void moveTo(const char* name, float x) { t.engine().find(name)->transform().setPosition({x, 0.25f, 0}); }
+
+    TestEngine t;
+    CChildWeightChecker* checker = nullptr;
+};
+
+TEST_F(WeightChecker, TwoCratesOfThreeWeighSixAndStopTheLift)
+{
+    EXPECT_FLOAT_EQ(checker->MaxChild, 5);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 6);
+    EXPECT_FALSE(checker->isLift());
+
+    moveTo("B", -6);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 3);
+    EXPECT_TRUE(checker->isLift());
+}
+
+TEST_F(WeightChecker, AnEmptyAreaKeepsTheLastMeasure)
+{
+    t.frames(3);
+    moveTo("A", -6);
+    moveTo("B", -8);
+    t.frames(5);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 6);
+}
+
+TEST_F(WeightChecker, EveryStayReportOfTheFrameCounts)
+{
+    // Two physics steps in one frame weigh the crates twice.
+    t.frames(3);
+    t.frames(1, 0.04);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 12);
+
+    // A body touching the area with two colliders weighs twice as well.
+    moveTo("A", -6);
+    moveTo("B", -8);
+    moveTo("Twin", 0);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 4);
+}
+
+TEST_F(WeightChecker, TheMeasureCompletesAtTheEndOfTheFrame)
+{
+    struct Reader : Component {
+        CChildWeightChecker* checker = nullptr;
+        float seen = -1;
+        void update() override { seen = checker->fChildWeight; }
+    };
+    Reader& reader = t.engine().find("Floor")->addComponent<Reader>();
+    reader.checker = checker;
+    t.frames(3);
+    moveTo("B", -6);
+    t.frames(1);
+    EXPECT_FLOAT_EQ(reader.seen, 6); // the frame tick still sees the last frame's measure
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 3);
+}
+
+} // namespace
+} // namespace gloam::test
