@@ -25,13 +25,15 @@ bool parseDouble(const std::string& s, double& out)
 std::string usageText()
 {
     return "usage:\n"
-           "  gloam [--scene NAME] [--record FILE] [--prefs-dir DIR] [--seed S]\n"
+           "  gloam [--scene NAME] [--record FILE] [--prefs-dir DIR] [--seed S] [--grain PERCENT]\n"
            "      play in a window (1280x720, resizable; F11 fullscreen, F12 screenshot);\n"
            "      --record writes what you do as a replay\n"
            "  gloam --headless [--scene NAME] [--replay FILE] [--frames N] [--fps F] [--seed S]\n"
-           "        [--prefs-dir DIR] [--screenshot FILE@FRAME]...\n"
+           "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]...\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
            "      and print one JSON summary line\n"
+           "      --grain: the old film's strength for this run, 0 to 100 (default: the stored\n"
+           "      setting, else 100)\n"
            "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME]\n"
            "      play a plan of goal-directed steps and write it out as a replay\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
@@ -98,6 +100,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--prefs-dir") {
             if (!need(i, a, o.prefsDir))
                 return false;
+        } else if (a == "--grain") {
+            long g;
+            if (!need(i, a, v))
+                return false;
+            if (!parseLong(v, g) || g < 0 || g > 100) {
+                error = "--grain wants a whole percent from 0 to 100, got \"" + v + "\"";
+                return false;
+            }
+            o.grain = static_cast<int>(g);
         } else if (a == "--frames") {
             long n;
             if (!need(i, a, v))

@@ -23,6 +23,7 @@ struct Options {
     std::optional<double> fps;      // headless; 50 (or the replay's) by default
     std::uint64_t seed = 1;
     std::string prefsDir;
+    std::optional<int> grain;       // window and headless: film grain in percent for this run
     std::vector<ScreenshotRequest> screenshots;
     std::vector<std::string> checkFiles;
     std::string saveFile;

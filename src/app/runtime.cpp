@@ -1,16 +1,37 @@
 #include "app/runtime.h"
 
 #include "app/registration.h"
+#include "game/objects/grain_setting.h"
 #include "game/progress/game_settings.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/light/light_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
 
 namespace gloam {
+
+namespace {
+
+void applyGrainSetting(const RuntimeConfig& config)
+{
+    if (config.grain) {
+        GrainSetting::set(*config.grain);
+        return;
+    }
+    try {
+        GrainSetting::set(GrainSetting::load(Prefs(config.prefsDir.empty() ? Prefs::defaultFolder() : std::filesystem::path(config.prefsDir))));
+    } catch (const std::exception& e) {
+        log::warning(std::string("no stored preferences to read the grain intensity from (") + e.what() + "); using 100");
+        GrainSetting::set(GrainSetting::kDefault);
+    }
+}
+
+} // namespace
 
 Runtime::Runtime() = default;
 Runtime::~Runtime() = default;
@@ -24,6 +45,7 @@ bool Runtime::init(const RuntimeConfig& config, std::string& error)
         return false;
     }
     registerComponentTypes();
+    applyGrainSetting(config);
     engine_ = std::make_unique<Engine>();
     engine_->setHeadless(config.headless);
     engine_->random().setSeed(config.seed);
@@ -77,6 +99,7 @@ int Runtime::open(const Options& options, bool headless, std::ostream& err)
     RuntimeConfig config;
     config.headless = headless;
     config.prefsDir = options.prefsDir;
+    config.grain = options.grain;
     config.seed = options.seed;
     std::string error;
     if (!init(config, error)) {

@@ -6,6 +6,7 @@
 #include "platform/data/scene_library.h"
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -16,6 +17,8 @@ class RenderSystem;
 struct RuntimeConfig {
     bool headless = true;
     std::string prefsDir;
+    /// The film's grain in percent for this run; the stored setting when unset.
+    std::optional<int> grain;
     std::uint64_t seed = 1;
     int width = 1280;
     int height = 720;

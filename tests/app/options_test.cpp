@@ -10,7 +10,7 @@ TEST(OptionsTest, HeadlessRunWithEverything)
     Options o;
     std::string error;
     ASSERT_TRUE(parseOptions({"--headless", "--scene", "1-1", "--replay", "r.json", "--frames", "300", "--fps", "9",
-                              "--seed", "7", "--prefs-dir", "/tmp/p", "--screenshot", "a.png@10", "--screenshot", "b@c.png@20"},
+                              "--seed", "7", "--prefs-dir", "/tmp/p", "--grain", "40", "--screenshot", "a.png@10", "--screenshot", "b@c.png@20"},
                              o, error))
         << error;
     EXPECT_EQ(o.mode, Options::Mode::Headless);
@@ -18,6 +18,7 @@ TEST(OptionsTest, HeadlessRunWithEverything)
     EXPECT_EQ(*o.frames, 300);
     EXPECT_DOUBLE_EQ(*o.fps, 9.0);
     EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.grain, 40);
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].file, "b@c.png");
     EXPECT_EQ(o.screenshots[1].frame, 20);
@@ -39,6 +40,8 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--headless", "--frames", "ten"}, "--frames wants a whole number of at least 1, got \"ten\""},
         {{"--headless", "--fps", "-5"}, "--fps wants a number above 0 and at most 1000, got \"-5\""},
         {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--grain", "101"}, "--grain wants a whole percent from 0 to 100, got \"101\""},
+        {{"--headless", "--grain", "half"}, "--grain wants a whole percent from 0 to 100, got \"half\""},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot wants FILE@FRAME (a frame number of at least 0), got \"shot.png\""},
         {{"--frames", "10"}, "--replay, --frames, --fps and --screenshot go with --headless"},
         {{"--headless", "--record", "r.json"}, "--record plays in the window; it cannot be combined with another mode"},
