@@ -1,5 +1,6 @@
 #include "game/view/register.h"
 
+#include "game/view/parallax.h"
 #include "game/view/smooth_follow.h"
 
 namespace gloam {
@@ -7,6 +8,7 @@ namespace gloam {
 void registerViewComponents(ComponentRegistry& registry)
 {
     registerSmoothFollow(registry);
+    registerCParallax(registry);
 }
 
 } // namespace gloam

@@ -67,6 +67,7 @@ std::vector<std::string_view> spriteNames();
 std::span<const SpriteArt> worldSprites();
 std::span<const SpriteArt> filmSprites();
 std::span<const SpriteArt> uiSprites();
+std::span<const SpriteArt> chapterSprites();
 std::span<const MeshArt> meshes();
 
 // Palette.
