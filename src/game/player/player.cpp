@@ -1,6 +1,8 @@
 #include "game/player/player.h"
 
 #include "game/etc.h"
+#include "game/objects/trigger_object.h"
+#include "game/progress/multi_play_menu_manager.h"
 #include "game/player/character_controller_2d.h"
 #include "game/view/smooth_follow.h"
 #include "platform/anim/animation.h"
@@ -35,6 +37,19 @@ constexpr float kSlowestJumpHeight = 0.76f;
 
 /// Layer of the light collider; lights kill what they see on it.
 constexpr int kPlayerLightLayer = 8;
+constexpr int kWaterLayer = 4;
+constexpr int kKillerLayer = 12;
+constexpr int kKeyLayer = 14;
+constexpr int kKeySound = 8;
+/// Seconds before the same press can work a switch again.
+constexpr float kSwitchReuseInterval = 3;
+/// Units/s of the walk to a switch's spot or a grab position.
+constexpr float kSpotWalkSpeed = 0.6f;
+/// The gap kept to a held object.
+constexpr float kGrabDistance = 0.07f;
+/// Side rays run this far above the feet, where boxes and carts have their faces; at the feet
+/// they would start on the ground's top edge.
+constexpr float kSideRayHeight = 0.1f;
 
 } // namespace
 
@@ -95,6 +110,11 @@ void CPlayer::awake()
         log::warning("CPlayer on " + self.path() + ": no object " + missing + "; the steps that use it are skipped");
 
     physics_ = engine().system<PhysicsWorld>();
+    // Props belong to the stage objects; their reset to the starting parent is reached by name.
+    _objectType = ComponentRegistry::global().find("CObject");
+    if (_objectType)
+        if (const OperationDesc* op = _objectType->findOperation("setDefaultParent"))
+            _setDefaultParent = op->invoke;
 
     iDeathCount = 0;
     iCurrentCheckPointNumber = 0;
@@ -396,7 +416,49 @@ void CPlayer::setAction()
         bMove = false;
         return;
     }
-    // Working a switch, letting go and grabbing come with switch use and carrying.
+
+    if (touchTriggerObject) {
+        if (bTriggerPositionMove || engine().time().time() - fButtonPushTime <= kSwitchReuseInterval)
+            return;
+        CTriggerObject* T = touchTriggerObject->getComponent<CTriggerObject>();
+        if (!T)
+            return;
+        bool elevator = T->gameObject().compareTag("ELEVATOR");
+        if (elevator && !T->isSwitchEnabled())
+            return;
+        // A switch whose next list is empty cannot be worked; an elevator that is off still can.
+        if (T->IsOn() && T->TriggerOff.empty())
+            return;
+        if (!T->IsOn() && !elevator && T->TriggerOn.empty())
+            return;
+        fButtonPushTime = engine().time().time();
+        setMoveCancel();
+        bTriggerPositionMove = true;
+        faceYaw(transform().position().x < switchSpotX(*T) ? 90.0f : 270.0f);
+        setState(State::Walk);
+        return;
+    }
+
+    if (catchItem) {
+        UncatchObject(true);
+        return;
+    }
+
+    if (!physics_)
+        return;
+    Vec2 origin = rayOrigin();
+    LayerMask grabbable = grabLayers();
+    Vec2 ahead{bMoveRight ? 1.0f : -1.0f, 0};
+    RaycastHit2D forward = physics_->raycast(origin, ahead, 1, grabbable);
+    RaycastHit2D backward = physics_->raycast(origin, -ahead, 1, grabbable);
+    // No room behind to pull into.
+    if (backward && backward.distance < 0.1f)
+        return;
+    if (forward && forward.distance < 0.2f) {
+        GameObject* item = forward.gameObject();
+        if (item->compareTag("BOX") || item->compareTag("MOVING_CART"))
+            catchObject(item, forward.distance);
+    }
 }
 
 void CPlayer::ButtonUncatchObject()
@@ -412,11 +474,42 @@ bool CPlayer::isCameraShowMe() const
     return _camFollow->target == &gameObject();
 }
 
-void CPlayer::UncatchObject(bool /*toIdle*/)
+void CPlayer::setTouchTrigger(GameObject* obj)
+{
+    touchTriggerObject = obj;
+    // Leaving a switch cancels the walk to it.
+    if (!obj)
+        bTriggerPositionMove = false;
+}
+
+void CPlayer::catchObject(GameObject* obj, float distance)
+{
+    if (bCatchPositionMove || catchItem || !obj)
+        return;
+    catchItem = obj;
+    catchItemParent_ = obj->parent();
+    catchCartHeight_ = obj->transform().position().y;
+    // Step so that the gap becomes the grab distance: away from the object, or towards it.
+    Vec3 p = transform().position();
+    float away = bMoveRight ? -1.0f : 1.0f;
+    CatchTargetPosition = {p.x + away * (kGrabDistance - distance), p.y, p.z};
+    setState(State::PushBoxIdle);
+    setMoveCancel();
+    bCatchPositionMove = true;
+    bCatcheObjectDirRight = bMoveRight;
+}
+
+void CPlayer::UncatchObject(bool toIdle)
 {
     if (!catchItem)
         return;
-    // Letting go of a held object comes with carrying; nothing can be held yet.
+    bCatchPositionMove = false;
+    setDefaultParent(*catchItem);
+    catchItem = nullptr;
+    if (toIdle)
+        setState(State::Idle);
+    // The player keeps facing the side the object was on.
+    bMoveRight = bCatcheObjectDirRight;
 }
 
 // ---- Animation-event hooks ----
@@ -444,7 +537,8 @@ void CPlayer::Ani_UseSwitch()
         log::info("touchTriggerObject is NULL");
         return;
     }
-    // Working the switch comes with switch use.
+    if (auto* T = touchTriggerObject->getComponent<CTriggerObject>())
+        T->useSwitch();
 }
 
 // ---- Steps that grow with switch use, carrying and doors ----
@@ -453,7 +547,49 @@ void CPlayer::moveToTriggerButton()
 {
     if (!bTriggerPositionMove)
         return;
-    // The walk to a switch comes with switch use.
+    if (!touchTriggerObject) {
+        bTriggerPositionMove = false;
+        return;
+    }
+    CTriggerObject* T = touchTriggerObject->getComponent<CTriggerObject>();
+    if (!T)
+        return;
+    if (!_controller->isGrounded() || wantJump || std::fabs(_velocity.y) > 0.5f) {
+        setMoveCancel();
+        bTriggerPositionMove = false;
+        setState(State::Idle);
+        return;
+    }
+
+    float targetX = switchSpotX(*T);
+    Vec3 p = transform().position();
+    p.x = moveTowards(p.x, targetX, kSpotWalkSpeed * engine().time().deltaTime());
+    transform().setPosition(p);
+    if (!approximately(p.x, targetX))
+        return;
+
+    // Arrived: face the switch (an elevator's lever always to the right).
+    bool faceRight = targetX < T->transform().position().x || T->gameObject().compareTag("ELEVATOR");
+    faceYaw(faceRight ? 90.0f : 270.0f);
+    setState(T->getTriggerType() == CTriggerObject::TYPE_LEVER ? State::PushLever : State::PushButton);
+    // Locked through the use animation and the switch's own delay.
+    fPlayerMoveStunDelay = -2.5f - (T->IsOn() ? T->fTriggerOffDelay : T->fTriggerOnDelay);
+    bTriggerPositionMove = false;
+}
+
+float CPlayer::switchSpotX(const CTriggerObject& T) const
+{
+    GameObject* spot = T.getButtonTargetPosition();
+    return (spot ? spot->transform() : T.transform()).position().x;
+}
+
+void CPlayer::faceYaw(float expectedYaw)
+{
+    float yaw = model ? model->transform().localEulerAngles().y : (fPlayerTurnAngle > 0 ? 90.0f : 270.0f);
+    if (approximately(yaw, expectedYaw))
+        return;
+    fPlayerTurnDelay = 0;
+    fPlayerTurnAngle = expectedYaw > 100 ? -90.0f : 90.0f;
 }
 
 void CPlayer::processMoveToDoor()
@@ -474,36 +610,217 @@ void CPlayer::processCatch()
 {
     if (!catchItem)
         return;
-    // Keeping a held object at the grab distance comes with carrying.
+    if (state() == State::Jump || wantJump) {
+        UncatchObject(false);
+        return;
+    }
+
+    float dt = engine().time().deltaTime();
+    if (bCatchPositionMove) {
+        Vec3 p = transform().position();
+        p.x = moveTowards(p.x, CatchTargetPosition.x, kSpotWalkSpeed * dt);
+        transform().setPosition(p);
+        if (approximately(p.x, CatchTargetPosition.x)) {
+            bCatchPositionMove = false;
+            // A cart rolls on its own wheels; a box is carried along.
+            if (!catchItem->compareTag("MOVING_CART"))
+                catchItem->setParent(&gameObject());
+        }
+        return;
+    }
+
+    if (!physics_) {
+        UncatchObject(true);
+        return;
+    }
+    Vec2 origin = rayOrigin();
+    RaycastHit2D side = physics_->raycast(origin, {bCatcheObjectDirRight ? 1.0f : -1.0f, 0}, 1, grabLayers());
+    if (!side || side.gameObject() != catchItem) {
+        UncatchObject(true);
+        return;
+    }
+    float d = side.distance;
+    bool pushing = bMoveRight == bCatcheObjectDirRight;
+    bool grounded = _controller->isGrounded();
+    Rigidbody2D* body = side.rigidbody;
+    GameObject& item = *catchItem;
+
+    if (!item.compareTag("MOVING_CART")) {
+        if (!grounded) {
+            setDefaultParent(item);
+        } else if (d > 0.12f) {
+            UncatchObject(true);
+            return;
+        } else if (d > 0.08f && pushing) {
+            setDefaultParent(item);
+        } else if (d > 0.07f) {
+            item.setParent(&gameObject());
+        } else if (d < 0.069f) {
+            setDefaultParent(item);
+            if (bMove && pushing && body)
+                body->setVelocity({(bMoveRight ? 0.7f : -0.7f) * runSpeed, body->velocity().y});
+        }
+    } else {
+        if (d > 0.12f) {
+            UncatchObject(true);
+            return;
+        }
+        if (d > 0.075f && pushing) {
+            setDefaultParent(item);
+        } else if (d > 0.07f) {
+            item.setParent(&gameObject());
+        } else {
+            setDefaultParent(item);
+            if (bMove && pushing && body)
+                body->setVelocity({1.6f * _velocity.x, 1.6f * _velocity.y});
+        }
+    }
+
+    if (!grounded) {
+        Vec3 p = transform().position();
+        RaycastHit2D down = physics_->raycast({p.x, p.y}, {0, -1}, 1, LayerMask(static_cast<std::uint32_t>(kGroundLayers)));
+        // No hit counts as a long drop.
+        if (!down || down.distance > 0.3f) {
+            UncatchObject(true);
+            return;
+        }
+    }
+    // The contact is no longer a side face (the object tipped or the player stands on it).
+    if (std::fabs(side.normal.normalized().y) > 0.5f) {
+        UncatchObject(true);
+        return;
+    }
+
+    if (bMove) {
+        int s = state();
+        if (!pushing && (s == State::PushBox || s == State::PullBoxIdle || s == State::PushBoxIdle))
+            setState(State::PullBox);
+        else if (pushing && (s == State::PullBox || s == State::PullBoxIdle || s == State::PushBoxIdle))
+            setState(State::PushBox);
+    }
 }
 
 void CPlayer::correctCartHeight()
 {
-    if (!catchItem)
+    if (!catchItem || !catchItem->compareTag("MOVING_CART"))
         return;
-    // The held cart's fixed height comes with carrying.
+    Vec3 p = catchItem->transform().position();
+    catchItem->transform().setPosition({p.x, catchCartHeight_, 0});
 }
+
+void CPlayer::setDefaultParent(GameObject& item)
+{
+    // The prop's own component knows the parent it had at stage start; an object without one
+    // goes back under the parent it had when it was grabbed.
+    if (_objectType && _setDefaultParent)
+        if (Component* prop = ComponentRegistry::global().componentOf(item, *_objectType)) {
+            _setDefaultParent(*prop);
+            return;
+        }
+    if (item.parent() != catchItemParent_)
+        item.setParent(catchItemParent_);
+}
+
+Vec2 CPlayer::rayOrigin() const
+{
+    Vec3 p = transform().position();
+    return {p.x, p.y + kSideRayHeight};
+}
+
+LayerMask CPlayer::grabLayers() { return LayerMask::of(0) | LayerMask::of(17); }
 
 // ---- Controller reports ----
 
-void CPlayer::onControllerCollider(const RaycastHit2D& /*hit*/)
+void CPlayer::onControllerCollider(const RaycastHit2D& hit)
 {
-    // Carriers, boxes underfoot, trees and bridges come with player contacts.
+    GameObject* other = hit.gameObject();
+    if (!other)
+        return;
+    const std::string& tag = other->tag();
+
+    // Carriers, and boxes underfoot.
+    if (isTransport(tag)) {
+        // The player stays upright on a tilted carrier.
+        transform().setLocalEulerAngles(-other->transform().localEulerAngles());
+        if (hit.normal.y > 0.5f && !bDie)
+            gameObject().setParent(other);
+    } else if (tag == "BOX" && hit.normal.y > 0.5f) {
+        GameObject* carrier = other->parent();
+        if (!carrier) {
+            detach();
+        } else if (isTransport(carrier->tag()) && !bDie) {
+            gameObject().setParent(carrier);
+        }
+    }
+
+    Rigidbody2D* body = hit.rigidbody;
+    if (!body || tag == "WATER_OBJECT" || tag == "WOOD_WATER_OBJECT" || tag == "CAR")
+        return;
+    if (tag == "TREE") {
+        Vec3 p = transform().position();
+        body->addForceAtPosition(hit.normal * -5.0f, {p.x, p.y});
+    } else if (tag == "BRIDGE") {
+        if (hit.normal.y > 0)
+            body->setVelocity({0, -0.5f * body->mass()});
+    }
 }
 
-void CPlayer::onTriggerEnterEvent(Collider2D& /*col*/)
+void CPlayer::onTriggerEnterEvent(Collider2D& col)
 {
-    // Killers, pressers and the key come with player contacts.
+    GameObject& other = col.gameObject();
+    // Three separate checks: one collider can be more than one hazard.
+    if (other.compareTag("KILLER") || other.layer() == kKillerLayer) {
+        // A killer with a kinematic or static body of its own does not kill.
+        auto* body = other.getComponent<Rigidbody2D>();
+        if (!body || body->bodyType() == BodyType::Dynamic)
+            onDie();
+    }
+    if (_controller && _controller->isGrounded() && other.compareTag("PRESSER"))
+        onDie();
+    if (other.compareTag("KEY") || other.layer() == kKeyLayer) {
+        hasKey = true;
+        other.setActive(false);
+        playOnce(kKeySound);
+    }
 }
 
-void CPlayer::onTriggerStayEvent(Collider2D& /*col*/)
+void CPlayer::onTriggerStayEvent(Collider2D& col)
 {
-    // Drowning comes with player contacts.
+    if (col.layer() != kWaterLayer || !PlayerBoxCollider)
+        return;
+    auto* water = col.gameObject().getComponent<BoxCollider2D>();
+    if (!water)
+        return;
+    // The water's own size, unscaled; the player's height scaled by its own scale.
+    float waterTop = water->bounds().center.y + water->size().y * 0.5f;
+    float headLine = PlayerBoxCollider->bounds().center.y +
+                     (PlayerBoxCollider->size().y * transform().localScale().y - 0.025f) * 0.5f;
+    if (headLine < waterTop)
+        onDie();
 }
 
-void CPlayer::onTriggerExitEvent(Collider2D& /*col*/)
+void CPlayer::onTriggerExitEvent(Collider2D& col)
 {
-    // Leaving a carrier comes with player contacts.
+    const std::string& tag = col.gameObject().tag();
+    if (isTransport(tag) || tag == "WATER_OBJECT" || tag == "BOX") {
+        detach();
+        transform().setLocalRotation(Quat::identity());
+    }
+}
+
+bool CPlayer::isTransport(const std::string& tag) { return tag == "TRANSPORT" || tag == "ELEVATOR" || tag == "CAR"; }
+
+void CPlayer::detach()
+{
+    gameObject().setParent(nullptr);
+    transform().setLocalScale(_scale);
+}
+
+void CPlayer::setPlayerStun(float Time)
+{
+    fPlayerMoveStunDelay = -Time;
+    _velocity = {};
+    setMoveCancel();
 }
 
 // ---- Death ----
@@ -516,8 +833,7 @@ void CPlayer::onDie()
     bDie = true;
     isRequestHpUI = true;
 
-    gameObject().setParent(nullptr);
-    transform().setLocalScale(_scale);
+    detach();
 
     UncatchObject(false);
 
@@ -536,7 +852,11 @@ void CPlayer::onDie()
     _velocity = {};
 
     ++iDeathCount;
-    // The lifetime death count of the save record is raised here once the progress keeper exists.
+    if (MultiPlayMenuManager* keeper = MultiPlayMenuManager::Instance) {
+        // The lifetime count, retries included.
+        ++keeper->mProgress.data.iDeathCount;
+        keeper->UnlockAchievement();
+    }
 }
 
 bool CPlayer::processDieAnimation()

@@ -4,6 +4,7 @@
 // object "Player" next to a CharacterController2D, an Animator (integer "State") and an
 // AudioSource.
 #include "platform/core/component.h"
+#include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
 #include "platform/data/scene_library.h"
 #include "platform/physics/physics_types.h"
@@ -22,6 +23,8 @@ class CharacterController2D;
 class CircleCollider2D;
 class Collider2D;
 class ComponentRegistry;
+class ComponentType;
+class CTriggerObject;
 class Light2D;
 class Material;
 class PhysicsWorld;
@@ -193,7 +196,14 @@ public:
 
     /// The camera follows the player (and not another object for a while).
     bool isCameraShowMe() const;
+    /// Switches tell the player it stands in their area (obj) or has left it (nullptr).
+    void setTouchTrigger(GameObject* obj);
+    /// Starts a grab of obj, distance away in the facing direction.
+    void catchObject(GameObject* obj, float distance);
     void UncatchObject(bool toIdle);
+    /// Locks move, jump and action for Time seconds (action lists).
+    void setPlayerStun(float Time);
+    static bool isTransport(const std::string& tag);
 
     // Controller reports.
     void onControllerCollider(const RaycastHit2D& hit);
@@ -213,6 +223,12 @@ public:
     int groundType() const { return iGroundType; }
     bool facingRight() const { return bMoveRight; }
     bool isMoving() const { return bMove; }
+    GameObject* touchedSwitch() const { return touchTriggerObject; }
+    GameObject* heldObject() const { return catchItem; }
+    bool walkingToSwitch() const { return bTriggerPositionMove; }
+    bool steppingToGrab() const { return bCatchPositionMove; }
+    float stunDelay() const { return fPlayerMoveStunDelay; }
+    Vec3 respawnPosition() const { return initPlayerPosition; }
 
 private:
     void processPlayer();
@@ -222,6 +238,15 @@ private:
     void processInDoorAnimation();
     void processCatch();
     void correctCartHeight();
+    /// X of the spot where the player stands to use the switch.
+    float switchSpotX(const CTriggerObject& T) const;
+    /// Starts a turn unless the model already has this yaw (90 right, 270 left).
+    void faceYaw(float expectedYaw);
+    void setDefaultParent(GameObject& item);
+    Vec2 rayOrigin() const;
+    static LayerMask grabLayers();
+    /// Off any carrier, at the player's own scale.
+    void detach();
 
     void buildFootStepEffects();
     void setState(int state);
@@ -233,6 +258,13 @@ private:
     SmoothFollow* _camFollow = nullptr;
     /// The follow component of PlayerLightCollider (registered type "CFollowTarget").
     Component* _lightFollow = nullptr;
+    /// The props' component (registered type "CObject") and its setDefaultParent.
+    const ComponentType* _objectType = nullptr;
+    void (*_setDefaultParent)(Component&) = nullptr;
+    /// The held object's parent when it was grabbed, for objects that are not props.
+    GameObject* catchItemParent_ = nullptr;
+    /// The height a held cart is kept at: where it stood when it was grabbed.
+    float catchCartHeight_ = 0;
     /// The behaviour state when the object has no animator.
     int state_ = PlayerBehaviorState::Idle;
     std::array<int, 4> controllerSubscriptions_{};

@@ -1,6 +1,13 @@
 #include "game/stage/object_init.h"
 
+#include "game/objects/battery.h"
+#include "game/objects/button_box.h"
+#include "game/objects/gear_stick.h"
+#include "game/objects/key.h"
 #include "game/objects/ship.h"
+#include "game/objects/trigger_area.h"
+#include "game/objects/trigger_button.h"
+#include "game/player/player.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,6 +15,17 @@
 namespace gloam {
 
 namespace {
+
+/// The key comes back, and the player no longer holds it.
+void initKey(GameObject& object, CPlayer* player)
+{
+    CKey* key = object.getComponent<CKey>();
+    if (!key)
+        return;
+    key->init();
+    if (player)
+        player->hasKey = false;
+}
 
 std::vector<ObjectInitKind>& table()
 {
@@ -19,7 +37,13 @@ std::vector<ObjectInitKind>& table()
     //   13 CKey            its init, then the player's hasKey = false
     //   14 CTriggerButton  15 CDoor          16 CButtonBox
     static std::vector<ObjectInitKind> kinds = {
+        {3, &initFirst<CBattery>},
+        {8, &initFirst<CGearStick>},
+        {9, &initFirst<CTriggerArea>},
         {11, &initFirst<CShip>},
+        {13, &initKey},
+        {14, &initFirst<CTriggerButton>},
+        {16, &initFirst<CButtonBox>},
     };
     return kinds;
 }

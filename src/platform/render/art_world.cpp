@@ -145,6 +145,45 @@ void paintWall(Canvas& c)
     });
 }
 
+// A post with a small box on top whose round button faces the player.
+void paintButtonBox(Canvas& c)
+{
+    float w = c.aspect();
+    silhouette(c, [&](Vec2 p) {
+        float post = sdBox(p, {w / 2, 0.3f}, {w * 0.09f, 0.3f});
+        float foot = sdBox(p, {w / 2, 0.025f}, {w * 0.3f, 0.025f}, 0.01f);
+        float head = sdBox(p, {w / 2, 0.78f}, {w / 2 - c.pixel() * 2, 0.2f}, 0.04f);
+        return std::min({post, foot, head});
+    });
+    c.shade([&](Vec2 p) {
+        float ring = std::fabs(sdCircle(p, {w / 2, 0.78f}, std::min(w * 0.26f, 0.12f))) - 0.012f;
+        return paint(kRim, c.cover(ring) * 0.8f);
+    });
+}
+
+// The gear stick's housing: a low box with a slot the handle moves in.
+void paintGearStick(Canvas& c)
+{
+    float w = c.aspect();
+    silhouette(c, [&](Vec2 p) { return sdBox(p, {w / 2, 0.42f}, {w / 2 - c.pixel() * 2, 0.4f}, 0.05f); });
+    c.shade([&](Vec2 p) {
+        float slot = sdBox(p, {w / 2, 0.8f}, {w * 0.3f, 0.03f}, 0.03f);
+        float plate = std::fabs(sdBox(p, {w / 2, 0.4f}, {w / 2 - 0.08f, 0.25f}, 0.03f)) - 0.008f;
+        return paint(kShade, std::max(c.cover(slot), c.cover(plate) * 0.7f));
+    });
+}
+
+// The handle alone, pivot at the bottom centre of its card.
+void paintGearStickHandle(Canvas& c)
+{
+    float w = c.aspect();
+    silhouette(c, [&](Vec2 p) {
+        float stick = sdSegment(p, {w / 2, 0.0f}, {w / 2, 0.82f}, w * 0.12f, w * 0.09f);
+        float knob = sdCircle(p, {w / 2, 0.85f}, std::min(w * 0.42f, 0.14f));
+        return std::min(stick, knob);
+    });
+}
+
 void paintFloorButton(Canvas& c)
 {
     float w = c.aspect();
@@ -422,6 +461,9 @@ constexpr std::array kWorld{
     SpriteArt{"wall", Kind::Picture, paintWall, nullptr, 1.0f, Color::white(), true},
     SpriteArt{"floor-button", Kind::Picture, paintFloorButton},
     SpriteArt{"lever", Kind::Picture, paintLever},
+    SpriteArt{"button-box", Kind::Picture, paintButtonBox},
+    SpriteArt{"gear-stick", Kind::Picture, paintGearStick},
+    SpriteArt{"gear-stick-handle", Kind::Picture, paintGearStickHandle},
     SpriteArt{"door", Kind::Picture, paintDoor},
     SpriteArt{"exit-door", Kind::Picture, paintExitDoor},
     SpriteArt{"key", Kind::Picture, paintKey},

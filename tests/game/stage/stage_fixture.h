@@ -48,9 +48,10 @@ public:
     KeeperGuard& operator=(const KeeperGuard&) = delete;
 };
 
-class StageTest : public ::testing::Test {
+template <class Base>
+class StageTestOn : public Base {
 protected:
-    StageTest()
+    StageTestOn()
     {
         Etc::fScreenWidth = Etc::fScreenHeight = 0;
         Engine& e = t.engine();
@@ -58,7 +59,7 @@ protected:
         e.addSystem(std::make_unique<AnimationSystem>(e));
         e.addSystem(std::make_unique<UISystem>(e));
     }
-    ~StageTest() override { Etc::fScreenWidth = Etc::fScreenHeight = 0; }
+    ~StageTestOn() override { Etc::fScreenWidth = Etc::fScreenHeight = 0; }
 
     /// The stage template with these overrides, a floor from x = -20 to 20 whose top is y = 0,
     /// and any further objects (JSON, each followed by a comma).
@@ -108,5 +109,10 @@ protected:
     CGame* game = nullptr;
     CPlayer* player = nullptr;
 };
+
+using StageTest = StageTestOn<::testing::Test>;
+/// A stage test over a table of rows, one fresh engine per row.
+template <class Row>
+using StageTestWithParam = StageTestOn<::testing::TestWithParam<Row>>;
 
 } // namespace gloam::test

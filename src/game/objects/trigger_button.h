@@ -1,0 +1,31 @@
+#pragma once
+// A floor button: anything that enters its trigger area presses it down and runs TriggerOn;
+// it comes up and runs TriggerOff only when the last collider has left.
+#include "game/objects/trigger_object.h"
+
+namespace gloam {
+
+class CTriggerButton : public CTriggerObject {
+public:
+    /// The movable top, the descendant "button1".
+    GameObject* button1 = nullptr;
+
+private:
+    /// The delayed run it started last.
+    RoutineHandle routine_;
+    /// Colliders inside its trigger area.
+    int iCount = 0;
+
+public:
+    void awake() override;
+    void onTriggerEnter2D(Collider2D& other) override;
+    void onTriggerExit2D(Collider2D& other) override;
+    /// Clears the look mark and stops its delayed run; the count and the top stay as they are.
+    void init();
+
+    int count() const { return iCount; }
+};
+
+void registerCTriggerButton(ComponentRegistry& registry);
+
+} // namespace gloam
