@@ -7,6 +7,8 @@
 #include "platform/data/schema.h"
 #include "platform/render/camera.h"
 
+#include <algorithm>
+
 namespace gloam {
 
 void SmoothFollow::awake()
@@ -62,7 +64,11 @@ void SmoothFollow::onPreCull()
 {
     if (!cam)
         return;
-    Mat4 box = Mat4::ortho(-kCullHalfSize, kCullHalfSize, -kCullHalfSize, kCullHalfSize, -kCullDepth, kCullDepth);
+    // At least the 5 x 5 box, widened to what the camera really shows: on screens wider than
+    // 16:9 the stage camera sees past 2.5 units to either side.
+    float halfHeight = std::max(kCullHalfSize, cam->orthographicSize);
+    float halfWidth = std::max(kCullHalfSize, cam->orthographicSize * cam->aspect());
+    Mat4 box = Mat4::ortho(-halfWidth, halfWidth, -halfHeight, halfHeight, -kCullDepth, kCullDepth);
     cam->setCullingMatrix(box * cam->worldToCameraMatrix());
 }
 

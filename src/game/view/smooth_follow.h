@@ -1,6 +1,7 @@
 #pragma once
 // The stage camera's follow: glides after the player, can look at another object for a while
-// when a switch asks (then returns), and narrows the camera's culling to a 5 x 5 box around it.
+// when a switch asks (then returns), and narrows the camera's culling to a box around it: 5 x 5,
+// or the camera's own view where that is larger.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -14,7 +15,7 @@ class Transform;
 
 class SmoothFollow : public Component {
 public:
-    /// Half the side of the culling box around the camera, in world units.
+    /// Least half side of the culling box around the camera, in world units.
     static constexpr float kCullHalfSize = 2.5f;
     static constexpr float kCullDepth = 10;
     /// The camera keeps following the player this long after a look-away is asked for.

@@ -124,27 +124,40 @@ TEST_F(Follow, InitReturnsToThePlayerWithTheSlowGlide)
     EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
 }
 
-TEST_F(Follow, CullsAgainstAFiveUnitBoxAroundTheCamera)
+TEST_F(Follow, CullsAgainstTheFiveUnitBoxOrTheCamerasViewIfWider)
 {
-    cam->orthographicSize = 5;
-    t.frames(300);
-    Vec3 c = camPos();
-    ASSERT_TRUE(cam->hasCustomCullingMatrix());
     struct Case {
-        float dx, dy;
+        int width, height;
+        float orthographicSize, dx, dy;
         bool drawn;
     };
-    for (const Case& k : {Case{0, 0, true}, Case{2.6f, 0, true}, Case{2.8f, 0, false}, Case{0, -2.8f, false},
-                          Case{-3.5f, 3.5f, false}}) {
-        // A 0.5-wide box: inside the camera's own view in every case.
+    // The stage camera (size 1.4) sees 2.49 units to either side at 16:9 and 3.03 at 19.5:9.
+    const Case cases[] = {
+        {1280, 720, 1.4f, 0, 0, true},       {1280, 720, 1.4f, 2.6f, 0, true},
+        {1280, 720, 1.4f, 2.8f, 0, false},   {1280, 720, 1.4f, 0, -2.8f, false},
+        {1280, 720, 1.4f, 0, 2.6f, true},    {2340, 1080, 1.4f, 2.8f, 0, true},
+        {2340, 1080, 1.4f, -3.2f, 0, true},  {2340, 1080, 1.4f, 3.35f, 0, false},
+        {2340, 1080, 1.4f, 0, -2.8f, false}, {1280, 720, 5.0f, 8.5f, 4.5f, true},
+        {1280, 720, 5.0f, 9.2f, 0, false},
+    };
+    t.frames(300);
+    Vec3 c = camPos();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " size " +
+                     std::to_string(k.orthographicSize) + " at " + std::to_string(k.dx) + ", " + std::to_string(k.dy));
+        t.engine().screen() = {k.width, k.height};
+        cam->orthographicSize = k.orthographicSize;
+        follow->onPreCull();
+        ASSERT_TRUE(cam->hasCustomCullingMatrix());
+        // A 0.5-wide box around the offset.
         Vec3 lo{c.x + k.dx - 0.25f, c.y + k.dy - 0.25f, 0};
         Vec3 hi{c.x + k.dx + 0.25f, c.y + k.dy + 0.25f, 0};
-        EXPECT_EQ(cam->cullingVolumeOverlaps(lo, hi), k.drawn) << k.dx << ", " << k.dy;
+        EXPECT_EQ(cam->cullingVolumeOverlaps(lo, hi), k.drawn);
     }
-    Vec3 lo{c.x + 2.8f, c.y - 0.25f, 0}, hi{c.x + 3.3f, c.y + 0.25f, 0};
+    Vec3 lo{c.x + 8.8f, c.y - 0.25f, 0}, hi{c.x + 9.3f, c.y + 0.25f, 0};
     follow->setEnabled(false);
     EXPECT_FALSE(cam->hasCustomCullingMatrix());
-    EXPECT_TRUE(cam->cullingVolumeOverlaps(lo, hi));
+    EXPECT_TRUE(cam->cullingVolumeOverlaps(lo, hi)) << "back to the camera's own view (8.89 to either side)";
 }
 
 TEST_F(Follow, CullingBoxSpansTenUnitsOfDepth)
