@@ -1,6 +1,7 @@
 #include "app/windowed.h"
 
 #include "app/runtime.h"
+#include "game/etc.h"
 #include "platform/core/log.h"
 #include "platform/input/replay.h"
 #include "platform/input/sdl_input.h"
@@ -37,6 +38,7 @@ int runWindowed(const Options& options, std::ostream& err)
     ReplayRecorder recorder(50);
     SdlInputPump pump;
 
+    Screen seen = engine.screen();
     Clock::time_point last = Clock::now();
     for (long frame = 0; !engine.quitRequested(); ++frame) {
         Clock::time_point frameStart = Clock::now();
@@ -59,6 +61,13 @@ int runWindowed(const Options& options, std::ostream& err)
         double dt = recording ? recordStep : secondsSince(last);
         last = frameStart;
         engine.frame(dt);
+
+        // The frame follows the window's size; the UI sizes follow it here (phones never resize).
+        const Screen& now = engine.screen();
+        if (now.width != seen.width || now.height != seen.height) {
+            seen = now;
+            Etc::ScreenResized();
+        }
 
         // Keep to the scene's target frame rate (vsync may already hold us back).
         int target = engine.time().targetFrameRate();

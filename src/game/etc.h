@@ -17,10 +17,15 @@ struct Etc {
     // hierarchy order; the first whose name equals withName, or nullptr.
     static GameObject* getChildGameObject(GameObject* fromGameObject, std::string_view withName);
 
-    // Screen size in UI units; 0 until calculateSize has run once in the process.
+    // Screen size in UI units; 0 until CalculateSize has run once in the process.
     static float fScreenWidth;
     static float fScreenHeight;
     static void CalculateSize();
+    // A desktop window can be resized (a phone's screen cannot): its runner calls ScreenResized,
+    // which computes both sizes again and, when they changed, raises iScreenSizeVersion so that
+    // layout code places its widgets again.
+    static int iScreenSizeVersion;
+    static void ScreenResized();
     static float setCameraSize(Camera& c, float magnification);
 
     // The save store's key-derivation salt; filled from the settings at start-up.

@@ -47,6 +47,8 @@ void CGame::awake()
     setUpHpUI();
     setUpRetryUI();
     setUpPauseUI();
+    placePanels();
+    screenSizeVersion_ = Etc::iScreenSizeVersion;
     e.findComponents(lights_);
     captureAudio();
     e.findComponents(checkPoints);
@@ -94,6 +96,12 @@ void CGame::start()
 void CGame::update()
 {
     Engine& e = engine();
+    if (screenSizeVersion_ != Etc::iScreenSizeVersion) {
+        // The window was resized: the corners and the buttons moved.
+        screenSizeVersion_ = Etc::iScreenSizeVersion;
+        placeButtons();
+        placePanels();
+    }
     if (e.input().backKeyDown()) {
         e.time().setTimeScale(kPlayTimeScale);
         e.loadScene("Main");

@@ -87,6 +87,8 @@ public:
 
 private:
     void placeButtons();
+    /// The lives panel and the pause button in the top corners; the panels' backdrops.
+    void placePanels();
     void setUpHpUI();
     void setUpRetryUI();
     void setUpPauseUI();
@@ -155,6 +157,11 @@ private:
     std::vector<Light2D*> lights_;
     SmoothFollow* follow_ = nullptr;
     DesktopControls desktop_;
+    /// Etc::iScreenSizeVersion the widgets were last placed for.
+    int screenSizeVersion_ = 0;
+    /// The backdrops' own x scales, before widening for the screen.
+    float retryBackdropScaleX_ = 1;
+    float pauseBackdropScaleX_ = 1;
     /// "checkPoint_" + number, reused by respawns.
     std::string checkPointName_;
     /// One listed object's hierarchy during a respawn.

@@ -48,13 +48,13 @@ void tintOff(GameObject* panel, std::string_view name)
 }
 
 /// Backdrops are made for a view 1280 units wide.
-void stretchBackdrop(UIWidget* filter)
+void stretchBackdrop(UIWidget* filter, float ownScaleX)
 {
     if (!filter)
         return;
     Transform& t = filter->transform();
     Vec3 s = t.localScale();
-    s.x *= std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
+    s.x = ownScaleX * std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
     t.setLocalScale(s);
 }
 
@@ -66,10 +66,6 @@ void CGame::setUpHpUI()
     HpCount = widgetNamed<UILabel>(HPUI, "Label");
     setAlpha(HpICon, 0);
     setAlpha(HpCount, 0);
-    if (HPUI) {
-        Vec3 p = HPUI->transform().localPosition();
-        HPUI->transform().setLocalPosition({40 - Etc::fScreenWidth * 0.5f, Etc::fScreenHeight * 0.5f - 50, p.z});
-    }
     for (std::size_t i = 0; i < strHp.size(); ++i)
         strHp[i] = "x" + std::to_string(i);
     if (HpCount)
@@ -86,7 +82,8 @@ void CGame::setUpRetryUI()
     continueSprite = widgetNamed<UISprite>(RetryUI, "continue");
     continuetLabel = widgetNamed<UILabel>(RetryUI, "C_Label");
     RetryUIfilter = widgetNamed<UIWidget>(RetryUI, "filter2");
-    stretchBackdrop(RetryUIfilter);
+    if (RetryUIfilter)
+        retryBackdropScaleX_ = RetryUIfilter->transform().localScale().x;
     tintOff(RetryUI, "restart");
     tintOff(RetryUI, "continue");
     for (UIWidget* w : {static_cast<UIWidget*>(restartSprite), static_cast<UIWidget*>(restartLabel),
@@ -104,15 +101,27 @@ void CGame::setUpPauseUI()
     exitSprite = widgetNamed<UISprite>(PauseUI, "Exit");
     exitLabel = widgetNamed<UILabel>(PauseUI, "E_Label");
     PauseUIfilter = widgetNamed<UIWidget>(PauseUI, "filter2");
-    stretchBackdrop(PauseUIfilter);
+    if (PauseUIfilter)
+        pauseBackdropScaleX_ = PauseUIfilter->transform().localScale().x;
     pauseButton = engine().find("PauseButton");
-    if (pauseButton)
-        pauseButton->transform().setLocalPosition({Etc::fScreenWidth * 0.5f - 40, Etc::fScreenHeight * 0.5f - 50, 0});
     tintOff(PauseUI, "Play");
     tintOff(PauseUI, "Exit");
     setPauseAlpha(1);
     if (PauseUI)
         PauseUI->setActive(false);
+}
+
+void CGame::placePanels()
+{
+    const float w = Etc::fScreenWidth, h = Etc::fScreenHeight;
+    if (HPUI) {
+        Vec3 p = HPUI->transform().localPosition();
+        HPUI->transform().setLocalPosition({40 - w * 0.5f, h * 0.5f - 50, p.z});
+    }
+    if (pauseButton)
+        pauseButton->transform().setLocalPosition({w * 0.5f - 40, h * 0.5f - 50, 0});
+    stretchBackdrop(RetryUIfilter, retryBackdropScaleX_);
+    stretchBackdrop(PauseUIfilter, pauseBackdropScaleX_);
 }
 
 void CGame::processHpUI()

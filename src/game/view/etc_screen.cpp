@@ -12,6 +12,7 @@ namespace gloam {
 
 float Etc::fScreenWidth = 0;
 float Etc::fScreenHeight = 0;
+int Etc::iScreenSizeVersion = 0;
 
 void Etc::CalculateSize()
 {
@@ -32,6 +33,16 @@ void Etc::CalculateSize()
     float ratio = static_cast<float>(root->activeHeight()) / static_cast<float>(screen.height);
     fScreenWidth = std::ceil(ratio * static_cast<float>(screen.width));
     fScreenHeight = std::ceil(ratio * static_cast<float>(screen.height));
+}
+
+void Etc::ScreenResized()
+{
+    float width = fScreenWidth, height = fScreenHeight;
+    fScreenWidth = fScreenHeight = 0;
+    CalculateSize();
+    // Without a root in this scene the sizes stay unknown until the next scene's CalculateSize.
+    if (fScreenWidth > 0 && (fScreenWidth != width || fScreenHeight != height))
+        ++iScreenSizeVersion;
 }
 
 float Etc::setCameraSize(Camera& c, float magnification)

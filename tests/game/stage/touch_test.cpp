@@ -98,5 +98,48 @@ TEST_F(StageTest, ButtonsArePlacedFromTheRightEdge)
     }
 }
 
+TEST_F(StageTest, AResizedWindowMovesTheButtonsAndCornersAlong)
+{
+    Engine& e = engine();
+    loadStage();
+    struct Case {
+        int width, height;
+        float uiWidth, backdropScale;
+    };
+    // UI height stays 720; the width follows the window. Backdrops widen, never narrow.
+    for (const Case& c : {Case{2340, 1080, 1560, 1.21875f}, Case{1000, 720, 1000, 1}, Case{2340, 1080, 1560, 1.21875f},
+                          Case{1280, 720, 1280, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        e.screen() = {c.width, c.height};
+        Etc::ScreenResized();
+        EXPECT_EQ(Etc::fScreenWidth, c.uiWidth);
+        frame();
+        float half = c.uiWidth * 0.5f;
+        struct Placed {
+            const char* name;
+            Vec3 at;
+        };
+        for (const Placed& p : {Placed{"ActionButton", {half - 100, -276, 0}}, Placed{"JumpButton", {half - 285, -276, 0}},
+                                Placed{"PauseButton", {half - 40, 310, 0}}, Placed{"HPUI", {40 - half, 310, 0}}}) {
+            GameObject* o = Etc::getChildGameObject(e.find("UI Root"), p.name);
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(o->transform().localPosition(), p.at) << p.name;
+        }
+        for (const char* panel : {"RetryUI", "PauseUI"}) {
+            GameObject* backdrop = Etc::getChildGameObject(Etc::getChildGameObject(e.find("UI Root"), panel), "filter2");
+            ASSERT_NE(backdrop, nullptr) << panel;
+            EXPECT_FLOAT_EQ(backdrop->transform().localScale().x, c.backdropScale) << panel;
+        }
+        // The left zone's edge, 0.35 of the width left of the centre, follows as well.
+        float pixelsPerUnit = static_cast<float>(c.height) / 720;
+        for (float fromEdge : {-1.0f, 1.0f}) {
+            Vec2 at{(-0.35f * c.uiWidth + fromEdge + half) * pixelsPerUnit, 360 * pixelsPerUnit};
+            frame(0.02, [&](Input& in) { in.touchEvent(0, TouchPhase::Began, at); });
+            EXPECT_EQ(game->moveTouchRightward(), fromEdge > 0) << fromEdge;
+            frame(0.02, [&](Input& in) { in.touchEvent(0, TouchPhase::Ended, at); });
+        }
+    }
+}
+
 } // namespace
 } // namespace gloam::test
