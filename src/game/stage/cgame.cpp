@@ -73,11 +73,13 @@ void CGame::captureAudio()
     engine().findComponents(audios);
     default_mute.assign(audios.size(), false);
     default_volume.assign(audios.size(), 1.0f);
+    playVolume_.assign(audios.size(), 1.0f);
     float factor = keeper() ? static_cast<float>(keeper()->mProgress.data.iVolume) * 0.01f : 1.0f;
     for (std::size_t i = 0; i < audios.size(); ++i) {
         default_mute[i] = audios[i]->mute();
         default_volume[i] = audios[i]->volume();
-        audios[i]->setVolume(factor * default_volume[i]);
+        playVolume_[i] = factor * default_volume[i];
+        audios[i]->setVolume(playVolume_[i]);
     }
 }
 
@@ -88,6 +90,9 @@ void CGame::start()
     float volume = keeper() ? static_cast<float>(keeper()->mProgress.data.iVolume) * 0.01f * 0.5f : 0.5f;
     sounder->setLoop(true);
     sounder->setVolume(volume);
+    for (std::size_t i = 0; i < audios.size(); ++i)
+        if (audios[i] == sounder)
+            playVolume_[i] = volume;
     sounder->play();
     if (keeper())
         keeper()->UnlockAchievement();
@@ -239,9 +244,10 @@ void CGame::PlaySound()
         stopSound();
         return;
     }
+    // The volumes as play began: the captured ones would drop the volume setting and double the music.
     for (std::size_t i = 0; i < audios.size(); ++i) {
         audios[i]->setMute(default_mute[i]);
-        audios[i]->setVolume(default_volume[i]);
+        audios[i]->setVolume(playVolume_[i]);
     }
     if (sounder)
         sounder->setMute(false);
@@ -251,7 +257,7 @@ void CGame::stopSound()
 {
     for (std::size_t i = 0; i < audios.size(); ++i) {
         audios[i]->setMute(false);
-        audios[i]->setVolume(default_volume[i]);
+        audios[i]->setVolume(playVolume_[i]);
     }
     if (sounder)
         sounder->setMute(true);

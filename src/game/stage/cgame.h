@@ -147,6 +147,9 @@ private:
     std::vector<bool> default_mute;
     /// Volumes at creation, before the player's volume setting was applied.
     std::vector<float> default_volume;
+    /// Volumes as play began: with the volume setting applied, the music at its start level.
+    /// Pauses and adverts restore these.
+    std::vector<float> playVolume_;
 
     /// True from creation until the stage is cleared: picks the fade's direction.
     bool SceneStart = true;

@@ -107,7 +107,8 @@ TEST_F(StageFlow, MusicAndVolumesWithoutAKeeper)
     game->stopSound();
     EXPECT_TRUE(music()->mute());
     EXPECT_FALSE(hum->mute()) << "only the music ends up muted";
-    EXPECT_FLOAT_EQ(music()->volume(), 1.0f) << "the volume captured at creation";
+    EXPECT_FLOAT_EQ(music()->volume(), 0.5f) << "the music keeps its start level";
+    EXPECT_FLOAT_EQ(hum->volume(), 0.6f);
     game->PlaySound();
     EXPECT_TRUE(music()->mute()) << "without a keeper nothing is restored";
 }
@@ -124,11 +125,17 @@ TEST_F(StageFlow, VolumeSettingOfTheKeeper)
     EXPECT_FLOAT_EQ(music()->volume(), 0.2f);
     EXPECT_EQ(keeper.achievementChecks, 1);
 
-    game->stopSound();
-    game->PlaySound();
-    EXPECT_FALSE(music()->mute());
-    EXPECT_TRUE(hum->mute());
-    EXPECT_FLOAT_EQ(hum->volume(), 0.5f);
+    // A pause or an advert keeps the volume setting and the music's start level.
+    for (int round = 0; round < 2; ++round) {
+        game->stopSound();
+        EXPECT_FLOAT_EQ(hum->volume(), 0.2f);
+        EXPECT_FLOAT_EQ(music()->volume(), 0.2f);
+        game->PlaySound();
+        EXPECT_FALSE(music()->mute());
+        EXPECT_TRUE(hum->mute());
+        EXPECT_FLOAT_EQ(hum->volume(), 0.2f);
+        EXPECT_FLOAT_EQ(music()->volume(), 0.2f);
+    }
 
     keeper.mProgress.data.bEnableSound = false;
     game->PlaySound();
