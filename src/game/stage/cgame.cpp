@@ -146,7 +146,9 @@ void CGame::update()
 
 void CGame::respawn()
 {
+    // Fingers and keys held through the death must be put down again.
     iMoveTouchId = -1;
+    desktop_.forgetHeld();
     player->init();
     if (follow_)
         follow_->init();

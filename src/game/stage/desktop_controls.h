@@ -7,6 +7,9 @@
 // direction to the player instead of its own decision (its finger bookkeeping goes on as usual),
 // so a finger lifted meanwhile does not cancel a key move. With both directions held, the one
 // pressed last counts.
+//
+// At a respawn the held keys are forgotten as a held finger is: a key still down counts again only
+// once it is pressed again.
 namespace gloam {
 
 class CPlayer;
@@ -16,8 +19,10 @@ class DesktopControls {
 public:
     /// Reads this frame's keys; jump and action presses and the action release go to the player.
     void process(const Input& input, CPlayer& player);
-    /// Forgets held keys (the player respawned or the stage paused) without calling the player.
+    /// Forgets held keys (the stage paused) without calling the player.
     void reset();
+    /// Forgets held keys at a respawn: those still down count again once pressed again.
+    void forgetHeld();
 
     bool moveHeld() const { return leftHeld_ || rightHeld_; }
     /// The held direction; meaningful while moveHeld().
@@ -29,6 +34,10 @@ private:
     bool rightHeld_ = false;
     bool lastPressedRight_ = true;
     bool actionHeld_ = false;
+    // Down since before the respawn: ignored until released or pressed again.
+    bool staleLeft_ = false;
+    bool staleRight_ = false;
+    bool staleAction_ = false;
 };
 
 } // namespace gloam

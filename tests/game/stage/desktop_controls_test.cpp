@@ -73,6 +73,32 @@ TEST_F(Keys, JumpKeysJump)
     }
 }
 
+TEST_F(Keys, HeldThroughARespawnTheyMustBePressedAgain)
+{
+    loadStage();
+    frames(3);
+    float start = player->transform().position().x;
+    press(Key::Right);
+    press(Key::E);
+    frames(20);
+    ASSERT_GT(player->transform().position().x, start + 0.1f);
+    player->onDie();
+    for (int i = 0; i < 100 && player->isDie(); ++i)
+        frame();
+    ASSERT_FALSE(player->isDie());
+    frames(30);
+    EXPECT_FALSE(game->desktopControls().moveHeld());
+    EXPECT_FALSE(game->desktopControls().actionHeld());
+    EXPECT_FALSE(player->isMoving());
+    EXPECT_NEAR(player->transform().position().x, start, 1e-4);
+
+    release(Key::Right);
+    press(Key::Right);
+    frames(10);
+    EXPECT_TRUE(player->isMoving());
+    EXPECT_GT(player->transform().position().x, start + 0.05f);
+}
+
 TEST_F(Keys, IgnoredWhileThePauseIsOpen)
 {
     loadStage();
