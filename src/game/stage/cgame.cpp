@@ -15,6 +15,7 @@
 #include "platform/ui/ui_box_collider.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
+#include "platform/ui/ui_system.h"
 
 #include <string>
 
@@ -43,6 +44,7 @@ void CGame::awake()
     JumpButton = Etc::getChildGameObject(Controller, "JumpButton");
     actionSprite_ = ActionButton ? ActionButton->getComponent<UISprite>() : nullptr;
     jumpSprite_ = JumpButton ? JumpButton->getComponent<UISprite>() : nullptr;
+    ui_ = e.system<UISystem>();
     placeButtons();
     setUpHpUI();
     setUpRetryUI();

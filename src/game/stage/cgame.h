@@ -28,6 +28,7 @@ class SmoothFollow;
 class SpriteRenderer;
 class UILabel;
 class UISprite;
+class UISystem;
 class UIWidget;
 
 class CGame : public Component {
@@ -160,6 +161,8 @@ private:
     std::vector<Light2D*> lights_;
     SmoothFollow* follow_ = nullptr;
     DesktopControls desktop_;
+    /// Tells whether a finger went down on a button (a panel's or the controls').
+    UISystem* ui_ = nullptr;
     /// Etc::iScreenSizeVersion the widgets were last placed for.
     int screenSizeVersion_ = 0;
     /// The backdrops' own x scales, before widening for the screen.

@@ -4,6 +4,7 @@
 #include "game/stage/cgame.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/ui/ui_system.h"
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ void CGame::processTouch()
                 iMoveTouchId = -1;
             break;
         case TouchPhase::Began:
-            if (x < 0) {
+            // A finger that goes down on a button (Play, Restart, the controls) is the button's.
+            if (x < 0 && !(ui_ && ui_->colliderAt(ui_->screenToUi(t.position)))) {
                 iMoveTouchId = t.fingerId;
                 moveStartTouchX = x;
                 moveTouchRight = x >= kLeftZone * w;

@@ -209,6 +209,25 @@ TEST_F(StageFlow, PlayButtonResumesAndTheCloseFadeTakesHalfASecondOfGameTime)
     EXPECT_EQ(ui("ActionButton")->getComponent<UISprite>()->alpha(), 1);
 }
 
+TEST_F(StageFlow, TappingPlayResumesWithoutMovingThePlayer)
+{
+    loadStage();
+    pastTheFade();
+    float x = player->transform().position().x;
+    game->OnPuase();
+    touch(0, TouchPhase::Began, -160, 30); // on Play, left of the centre
+    EXPECT_EQ(game->moveTouchId(), -1);
+    touch(0, TouchPhase::Ended, -160, 30);
+    ASSERT_FALSE(game->pauseShown()) << "the tap clicked Play";
+    frames(20);
+    EXPECT_FALSE(player->isMoving());
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Idle);
+    EXPECT_NEAR(player->transform().position().x, x, 1e-5);
+
+    touch(1, TouchPhase::Began, -500, 30); // beside the buttons: a move touch as ever
+    EXPECT_EQ(game->moveTouchId(), 1);
+}
+
 TEST_F(StageFlow, PauseIsRefusedDuringTheFadeAndWhenOpen)
 {
     loadStage();
