@@ -224,7 +224,12 @@ void CPlayer::lateUpdate()
 {
     if (bDie || isGamePause || !_controller)
         return;
-    _controller->move(_velocity * engine().time().deltaTime(), isSlopJump);
+    // A frame that lasts no time (the one in which Play is clicked) moves nothing, and the last
+    // move's contacts stand: a zero move would report the player ungrounded for a frame.
+    float dt = engine().time().deltaTime();
+    if (dt <= 0)
+        return;
+    _controller->move(_velocity * dt, isSlopJump);
     // What the controller really moved, after walls, ceilings and slopes.
     _velocity = _controller->velocity;
     correctCartHeight();

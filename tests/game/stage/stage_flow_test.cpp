@@ -228,6 +228,25 @@ TEST_F(StageFlow, TappingPlayResumesWithoutMovingThePlayer)
     EXPECT_EQ(game->moveTouchId(), 1);
 }
 
+TEST_F(StageFlow, ResumingFlickersNothing)
+{
+    loadStage();
+    pastTheFade();
+    auto* controller = player->gameObject().getComponent<CharacterController2D>();
+    ASSERT_TRUE(controller->isGrounded());
+    game->OnPuase();
+    frames(5);
+    touch(0, TouchPhase::Began, -160, 30);
+    // The click comes in a frame whose time step was taken while paused: it lasts no time.
+    touch(0, TouchPhase::Ended, -160, 30);
+    ASSERT_FALSE(player->isGamePause);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(controller->isGrounded()) << "frame " << i << " after the click";
+        EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Idle);
+        frame();
+    }
+}
+
 TEST_F(StageFlow, PauseIsRefusedDuringTheFadeAndWhenOpen)
 {
     loadStage();
