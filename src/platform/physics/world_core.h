@@ -164,6 +164,8 @@ private:
     bool fitShape(Collider2D& c, bool force);
 
     void writeBack();
+    /// The body's transform moved only with its kinematic parent carrier's sweep.
+    bool carriedByKinematicParent(const Rigidbody2D& rb, const Pose& pose) const;
     void updateTriggers();
     void collectCandidates(const b2AABB& box);
 

@@ -20,6 +20,26 @@ int depthOf(const GameObject& o)
 
 } // namespace
 
+bool WorldCore::carriedByKinematicParent(const Rigidbody2D& rb, const Pose& pose) const
+{
+    // A dynamic body on a kinematic carrier that is also its parent is carried twice over: by
+    // the parent's drag and by the contact with the carrier's sweep. The sweep alone moves it,
+    // so it keeps its own velocity on the carrier and can still slide, fall or be pushed off.
+    if (rb.bodyType_ != BodyType::Dynamic)
+        return false;
+    const Rigidbody2D* carrier = nullptr;
+    for (const GameObject* o = rb.gameObject().parent(); o && !carrier; o = o->parent())
+        if (const auto* body = o->getComponent<Rigidbody2D>(); body && body->body_)
+            carrier = body;
+    if (!carrier || carrier->bodyType_ != BodyType::Kinematic)
+        return false;
+    Vec2 carrierMove = poseOf(carrier->transform()).position - carrier->stepPosition_;
+    Vec2 ownMove = pose.position - fromB2(rb.body_->GetPosition());
+    // Moved by code as well (or turned with its carrier): placed where the transform says.
+    return carrierMove.sqrLength() > 0 && (ownMove - carrierMove).sqrLength() < 1e-8f &&
+           std::fabs(std::remainder(pose.angle - rb.body_->GetAngle(), 2 * kPi)) < 1e-4f;
+}
+
 void WorldCore::sync(float stepDt)
 {
     bool forStep = stepDt > 0;
@@ -38,6 +58,8 @@ void WorldCore::sync(float stepDt)
             continue;
         s->version = version;
         Pose pose = poseOf(*s->transform);
+        if (carriedByKinematicParent(*s->rb, pose))
+            continue;
         b2Body* body = s->rb->body_;
         if (body->GetPosition() != toB2(pose.position) || body->GetAngle() != pose.angle) {
             body->SetTransform(toB2(pose.position), pose.angle);
