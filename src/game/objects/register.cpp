@@ -1,14 +1,23 @@
 #include "game/objects/register.h"
 
 #include "game/objects/battery.h"
+#include "game/objects/blink_object.h"
 #include "game/objects/button_box.h"
 #include "game/objects/chain.h"
 #include "game/objects/child_weight_checker.h"
+#include "game/objects/compression_trap.h"
+#include "game/objects/door.h"
+#include "game/objects/fixed_position.h"
 #include "game/objects/follow_target.h"
+#include "game/objects/force_area.h"
 #include "game/objects/gear_stick.h"
 #include "game/objects/key.h"
+#include "game/objects/light.h"
+#include "game/objects/move_object.h"
+#include "game/objects/object.h"
 #include "game/objects/post_processing.h"
 #include "game/objects/ship.h"
+#include "game/objects/swing_door.h"
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
 #include "game/objects/trigger_object.h"
@@ -30,6 +39,15 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCBattery(registry);
     registerCButtonBox(registry);
     registerCGearStick(registry);
+    registerCMoveObject(registry);
+    registerCObject(registry);
+    registerCSwingDoor(registry);
+    registerCForceArea(registry);
+    registerCCompressionTrap(registry);
+    registerCDoor(registry);
+    registerCLight(registry);
+    registerCBlinkObject(registry);
+    registerCFixedPosition(registry);
 }
 
 } // namespace gloam

@@ -597,19 +597,6 @@ void CPlayer::faceYaw(float expectedYaw)
     fPlayerTurnAngle = expectedYaw > 100 ? -90.0f : 90.0f;
 }
 
-void CPlayer::processMoveToDoor()
-{
-    if (!bMoveToDoor)
-        return;
-    // The walk into the exit door comes with doors.
-}
-
-void CPlayer::processInDoorAnimation()
-{
-    if (!bInDoor)
-        return;
-    // The dissolve into the exit door comes with doors.
-}
 
 void CPlayer::processCatch()
 {
@@ -733,6 +720,47 @@ Vec2 CPlayer::rayOrigin() const
 }
 
 LayerMask CPlayer::grabLayers() { return LayerMask::of(0) | LayerMask::of(17); }
+
+// ---- The exit door ----
+
+void CPlayer::onFinishPoint()
+{
+    // Input stays locked until the stage ends.
+    fPlayerMoveStunDelay = -10;
+    _velocity = {};
+    bMove = false;
+
+    float expectedYaw = transform().position().x < doorPosition.x ? 90.0f : 270.0f;
+    float yaw = model ? model->transform().localEulerAngles().y : fPlayerTurnAngle;
+    if (!approximately(yaw, expectedYaw)) {
+        fPlayerTurnDelay = 0;
+        fPlayerTurnAngle = expectedYaw > 100 ? -90.0f : 90.0f;
+    }
+    setState(State::Run);
+    bMoveToDoor = true;
+}
+
+void CPlayer::processMoveToDoor()
+{
+    if (!bMoveToDoor)
+        return;
+    Vec3 p = transform().position();
+    float x = moveTowards(p.x, doorPosition.x, 0.6f * engine().time().deltaTime());
+    transform().setPosition({x, p.y, p.z});
+    if (approximately(x, doorPosition.x) && state() != State::Idle)
+        setState(State::Idle);
+}
+
+void CPlayer::processInDoorAnimation()
+{
+    if (!bInDoor)
+        return;
+    // The fade-in step just before takes 0.5 a second off: the net dissolve is 1.5 a second,
+    // and the value then hovers about 0.3, fully dissolved.
+    if (fPlayerAlphaCut < 0.3f)
+        fPlayerAlphaCut += 2 * engine().time().deltaTime();
+    setCut(fPlayerAlphaCut);
+}
 
 // ---- Controller reports ----
 
@@ -1027,7 +1055,9 @@ void registerCPlayer(ComponentRegistry& registry)
                      .op<&CPlayer::Ani_StartRun>("Ani_StartRun")
                      .op<&CPlayer::Ani_Jump>("Ani_Jump")
                      .op<&CPlayer::Ani_JumpMotionFinish>("Ani_JumpMotionFinish")
-                     .op<&CPlayer::Ani_UseSwitch>("Ani_UseSwitch"));
+                     .op<&CPlayer::Ani_UseSwitch>("Ani_UseSwitch")
+                     .op<&CPlayer::onFinishPoint>("onFinishPoint")
+                     .op<&CPlayer::onInDoorPlayerAnimation>("onInDoorPlayerAnimation"));
 }
 
 } // namespace gloam

@@ -194,6 +194,14 @@ public:
     void onEnter(GameObject& caster, Light2D& light);
     void onExit(GameObject& caster, Light2D& light);
 
+    // The exit door.
+    /// The door opened for the player with the key: walk to it and go in.
+    void onFinishPoint();
+    /// Inside the door: dissolve.
+    void onInDoorPlayerAnimation() { bInDoor = true; }
+    bool isMovingToDoor() const { return bMoveToDoor; }
+    bool isInDoor() const { return bInDoor; }
+
     /// The camera follows the player (and not another object for a while).
     bool isCameraShowMe() const;
     /// Switches tell the player it stands in their area (obj) or has left it (nullptr).

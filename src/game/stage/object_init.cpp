@@ -1,10 +1,17 @@
 #include "game/stage/object_init.h"
 
 #include "game/objects/battery.h"
+#include "game/objects/blink_object.h"
 #include "game/objects/button_box.h"
+#include "game/objects/door.h"
+#include "game/objects/force_area.h"
 #include "game/objects/gear_stick.h"
 #include "game/objects/key.h"
+#include "game/objects/light.h"
+#include "game/objects/move_object.h"
+#include "game/objects/object.h"
 #include "game/objects/ship.h"
+#include "game/objects/swing_door.h"
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
 #include "game/player/player.h"
@@ -37,12 +44,19 @@ std::vector<ObjectInitKind>& table()
     //   13 CKey            its init, then the player's hasKey = false
     //   14 CTriggerButton  15 CDoor          16 CButtonBox
     static std::vector<ObjectInitKind> kinds = {
+        {1, &initFirst<CMoveObject>},
+        {2, &initFirst<CObject>},
         {3, &initFirst<CBattery>},
+        {4, &initFirst<CSwingDoor>},
+        {7, &initFirst<CBlinkObject>},
         {8, &initFirst<CGearStick>},
         {9, &initFirst<CTriggerArea>},
+        {10, &initFirst<CForceArea>},
         {11, &initFirst<CShip>},
+        {12, &initFirst<CLight>},
         {13, &initKey},
         {14, &initFirst<CTriggerButton>},
+        {15, &initFirst<CDoor>},
         {16, &initFirst<CButtonBox>},
     };
     return kinds;

@@ -1,0 +1,245 @@
+// Pieces that work with the player and the stage: the exit door and the walk into it, force
+// areas on the player, deadly lights, blinking objects and their reset after a death.
+#include "game/objects/blink_object.h"
+#include "game/objects/door.h"
+#include "game/objects/force_area.h"
+#include "game/objects/light.h"
+#include "game/stage/stage_fixture.h"
+#include "platform/audio/audio_source.h"
+#include "platform/light/light2d.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace gloam::test {
+namespace {
+
+using State = CPlayer::PlayerBehaviorState;
+
+class StagePieces : public StageTest {
+protected:
+    /// A finger held for n frames: near the middle walks right, far left walks left.
+    void walk(bool right, int n)
+    {
+        touch(0, TouchPhase::Began, right ? -300.0f : -0.45f * Etc::fScreenWidth);
+        frames(n - 1);
+        touch(0, TouchPhase::Ended, 0);
+    }
+    /// Walks until done() holds, for at most n frames.
+    template <class Done>
+    void walkUntil(bool right, int n, Done done)
+    {
+        touch(0, TouchPhase::Began, right ? -300.0f : -0.45f * Etc::fScreenWidth);
+        for (int i = 0; i < n && !done(); ++i)
+            frame();
+        touch(0, TouchPhase::Ended, 0);
+    }
+    float yaw() { return find("selka")->transform().localEulerAngles().y; }
+    float cut() { return MaterialLibrary::global().get("player-dissolve").getFloat("_Cut", -1); }
+};
+
+/// The exit door at x = 1.5 on the stage's "door": a trigger, a clip whose events let the player
+/// in at 0.6 s and clear the stage at 1.4 s.
+constexpr const char* kDoorOverride = R"({"door": {"position": [1.5, 0, 0], "children": [
+    {"name": "ExitDoor", "layer": 2, "components": [
+        {"type": "BoxCollider2D", "isTrigger": true, "size": [0.3, 0.8], "offset": [0, 0.4]},
+        {"type": "AudioSource", "playOnAwake": false},
+        {"type": "Animation", "defaultClip": "open", "playAutomatically": false, "clips": [
+            {"name": "open", "length": 1.4, "events": [[0.1, "Ani_playOpenSound"], [0.6, "onPlayerAnimation"],
+                                                      [1.2, "Ani_playCloseSound"], [1.4, "onFinishAnimation"]]}]},
+        {"type": "CDoor", "clips": ["door-open", "door-close"],
+         "GameClear": [{"target": "/Stage", "component": "CGame", "op": "gameClear"}]}]}]}})";
+
+TEST_F(StagePieces, DoorIgnoresThePlayerWithoutTheKeyAndTakesItInWithTheKey)
+{
+    loadStage(kDoorOverride);
+    auto* door = find("ExitDoor")->getComponent<CDoor>();
+    frames(40);
+    walk(true, 120);
+    EXPECT_GT(player->transform().position().x, 2.2f) << "walked through the shut door";
+    EXPECT_FALSE(door->entered());
+    EXPECT_FALSE(player->isMovingToDoor());
+
+    // Back with the key, from the right: the player turns left and walks to the door's x.
+    player->hasKey = true;
+    walkUntil(false, 200, [&] { return door->entered(); });
+    ASSERT_TRUE(door->entered());
+    EXPECT_TRUE(player->isMovingToDoor());
+    EXPECT_EQ(player->state(), State::Run);
+    walk(true, 20); // input is locked now
+    EXPECT_FALSE(player->isMoving());
+    for (int i = 0; i < 100 && std::fabs(player->transform().position().x - 1.5f) > 1e-4f; ++i)
+        frame();
+    EXPECT_NEAR(player->transform().position().x, 1.5f, 1e-4);
+    frame();
+    EXPECT_EQ(player->state(), State::Idle);
+    EXPECT_NEAR(yaw(), 270, 1e-3) << "facing left, towards the door";
+
+    // The clip lets the player in and dissolves it, then clears the stage once it ends.
+    for (int i = 0; i < 200 && !game->isStageCleared(); ++i)
+        frame();
+    EXPECT_TRUE(player->isInDoor());
+    EXPECT_TRUE(game->isStageCleared());
+    EXPECT_NEAR(cut(), 0.31f, 0.021f);
+}
+
+TEST_F(StagePieces, DoorEnteredFromTheLeftKeepsFacingRight)
+{
+    loadStage(kDoorOverride);
+    player->hasKey = true;
+    frames(40);
+    walk(true, 80);
+    ASSERT_TRUE(player->isMovingToDoor());
+    frames(60);
+    EXPECT_NEAR(player->transform().position().x, 1.5f, 1e-4);
+    EXPECT_NEAR(yaw(), 90, 1e-3);
+    EXPECT_EQ(player->state(), State::Idle);
+}
+
+TEST_F(StagePieces, OnFinishPointWalksAtSixTenthsAUnitASecondAndDissolvesAtOneAndAHalf)
+{
+    loadStage(kDoorOverride);
+    frames(40); // faded in
+    ASSERT_EQ(cut(), 0);
+    float dt = engine().time().deltaTime();
+    player->onFinishPoint();
+    float x0 = player->transform().position().x;
+    frames(10);
+    EXPECT_NEAR(player->transform().position().x - x0, 10 * 0.6f * dt, 1e-4);
+
+    player->onInDoorPlayerAnimation();
+    frames(5);
+    // The fade-in step takes nothing off the first frame, when the value is still 0.
+    EXPECT_NEAR(cut(), 2 * dt + 4 * 1.5f * dt, 1e-4);
+    frames(40);
+    EXPECT_NEAR(cut(), 0.31f, 0.021f) << "hovers at fully dissolved";
+}
+
+TEST_F(StagePieces, DoorInitLetsThePlayerInAgain)
+{
+    loadStage(kDoorOverride);
+    auto* door = find("ExitDoor")->getComponent<CDoor>();
+    player->hasKey = true;
+    frames(40);
+    walk(true, 80);
+    ASSERT_TRUE(door->entered());
+    game->ObjectTypeCheckInit(find("ExitDoor"));
+    EXPECT_FALSE(door->entered());
+}
+
+/// A 1 x 2 area at x = 1.5 that changes the player's gravity to -4.
+constexpr const char* kPlayerArea = R"({"name": "LowGravity", "position": [1.5, 1, 0], "layer": 2, "components": [
+    {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 2]},
+    {"type": "CForceArea", "isOn": true, "usePlayerGravity": true, "PlayerGravityScale": -4}]},)";
+
+TEST_F(StagePieces, ForceAreaChangesThePlayersGravityInsideAndRestoresItOutside)
+{
+    loadStage("{}", kPlayerArea);
+    player->gravity = -7; // whatever it was, the way out restores the player's own
+    player->jumpHeight = 0.3f;
+    frames(40);
+    walkUntil(true, 200, [&] { return player->gravity == -4; });
+    EXPECT_FLOAT_EQ(player->gravity, -4);
+    EXPECT_FLOAT_EQ(player->jumpHeight, 1);
+    walkUntil(true, 200, [&] { return player->gravity != -4; });
+    EXPECT_GT(player->transform().position().x, 2);
+    EXPECT_FLOAT_EQ(player->gravity, -10);
+    EXPECT_FLOAT_EQ(player->jumpHeight, 0.5f);
+}
+
+TEST_F(StagePieces, SwitchingTheAreaOffWithThePlayerInsideRestoresGravity)
+{
+    loadStage("{}", kPlayerArea);
+    player->transform().setPosition({1.5f, 0, -0.2f});
+    frames(5);
+    ASSERT_FLOAT_EQ(player->gravity, -4);
+    engine().find("LowGravity")->getComponent<CForceArea>()->disable();
+    frames(2);
+    EXPECT_FLOAT_EQ(player->gravity, -10);
+}
+
+/// A lamp with its cone mesh and light, turned to 20 degrees.
+std::string lamp(const std::string& name, bool defaultOn)
+{
+    return R"({"name": ")" + name + R"(", "position": [0, 2, 0], "rotation": [0, 0, 20], "components": [
+        {"type": "MeshRenderer", "mesh": "light-cone"},
+        {"type": "Light2D", "coneAngle": 30, "range": 3},
+        {"type": "CLight", "DefaultOn": )" +
+           (defaultOn ? "true" : "false") + "}]},";
+}
+
+TEST_F(StagePieces, LightsStartAsTheirDefaultAndSwitchAndResetTheirRotation)
+{
+    loadStage("{}", lamp("Lit", true) + lamp("Dark", false));
+    frames(1);
+    for (bool defaultOn : {true, false}) {
+        GameObject* o = engine().find(defaultOn ? "Lit" : "Dark");
+        auto* light = o->getComponent<CLight>();
+        auto* cone = o->getComponent<MeshRenderer>();
+        auto* beam = o->getComponent<Light2D>();
+        EXPECT_EQ(cone->enabled(), defaultOn);
+        EXPECT_EQ(beam->enabled(), defaultOn);
+        light->offTrigger();
+        EXPECT_TRUE(cone->enabled() && beam->enabled()) << "offTrigger lights it";
+        light->onTrigger();
+        EXPECT_FALSE(cone->enabled() || beam->enabled()) << "onTrigger puts it out";
+
+        o->transform().setLocalEulerAngles({0, 0, 75});
+        game->ObjectTypeCheckInit(o);
+        EXPECT_EQ(cone->enabled(), defaultOn);
+        EXPECT_EQ(beam->enabled(), defaultOn);
+        EXPECT_NEAR(o->transform().localEulerAngles().z, 20, 1e-4);
+    }
+}
+
+TEST_F(StagePieces, BlinkTimingAndResetAfterADeath)
+{
+    // The lists start and stop a sound, which shows when each ran.
+    loadStage("{}", R"({"name": "Blinker", "components": [
+        {"type": "AudioSource", "clip": "presser", "playOnAwake": false},
+        {"type": "CBlinkObject", "fShowTime": 2, "fCloseTime": 1, "fStartShowTime": 0.5,
+         "TriggerOn": [{"target": "/Blinker", "component": "AudioSource", "op": "play"}],
+         "TriggerOff": [{"target": "/Blinker", "component": "AudioSource", "op": "stop"}]}]},)");
+    GameObject* o = engine().find("Blinker");
+    auto* blink = o->getComponent<CBlinkObject>();
+    auto* sound = o->getComponent<AudioSource>();
+    sound->play();
+    engine().time().setTimeScale(1);
+    std::vector<std::pair<double, bool>> runs; // game time, shown
+    bool shown = blink->isShown();
+    double t0 = engine().time().timeAsDouble();
+    while (engine().time().timeAsDouble() - t0 < 5.0) {
+        frame();
+        if (blink->isShown() != shown) {
+            shown = blink->isShown();
+            runs.emplace_back(engine().time().timeAsDouble() - t0, shown);
+            EXPECT_EQ(sound->isPlaying(), shown) << "the list of the phase ran";
+        }
+    }
+    ASSERT_EQ(runs.size(), 3u);
+    // Off after 1.5 s, on 1 s later, off 2 s after that; a phase ends in the first frame past
+    // its length, so each may run one frame long.
+    const std::pair<double, bool> expected[] = {{1.5, false}, {1.0, true}, {2.0, false}};
+    double previous = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        double length = runs[i].first - previous;
+        previous = runs[i].first;
+        EXPECT_GE(length, expected[i].first - 1e-6) << i;
+        EXPECT_LE(length, expected[i].first + 0.021) << i;
+        EXPECT_EQ(runs[i].second, expected[i].second) << i;
+    }
+
+    // A death brings back the shown phase with its head start; init runs no list.
+    sound->stop();
+    game->ObjectTypeCheckInit(o);
+    EXPECT_TRUE(blink->isShown());
+    EXPECT_FALSE(sound->isPlaying());
+    int framesShown = 0;
+    while (blink->isShown() && framesShown < 500) {
+        frame();
+        ++framesShown;
+    }
+    EXPECT_NEAR(framesShown * 0.02, 1.5, 0.021);
+}
+
+} // namespace
+} // namespace gloam::test
