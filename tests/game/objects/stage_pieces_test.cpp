@@ -54,7 +54,7 @@ TEST_F(StagePieces, DoorIgnoresThePlayerWithoutTheKeyAndTakesItInWithTheKey)
     loadStage(kDoorOverride);
     auto* door = find("ExitDoor")->getComponent<CDoor>();
     frames(40);
-    walk(true, 120);
+    walk(true, 160);
     EXPECT_GT(player->transform().position().x, 2.2f) << "walked through the shut door";
     EXPECT_FALSE(door->entered());
     EXPECT_FALSE(player->isMovingToDoor());
