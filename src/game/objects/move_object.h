@@ -3,6 +3,8 @@
 // and forth without end, and turns it about the depth axis, optionally up to an angle limit.
 // Moving platforms, turning lights, the crane's trolley and rising water use it; action lists
 // start, stop and re-aim it. On an object tagged "ELEVATOR" it accelerates and brakes.
+// It steps with the physics, not with the frame: a carrier that jumped once a frame would toss
+// what stands on it at low frame rates and leave it behind at high ones.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -41,6 +43,7 @@ private:
 
 public:
     void awake() override;
+    /// The move step, then the rotation step.
     void fixedUpdate() override;
 
     void isMoveOn() { bMove = true; }

@@ -7,6 +7,7 @@
 #include "game/objects/child_weight_checker.h"
 #include "game/objects/compression_trap.h"
 #include "game/objects/door.h"
+#include "game/objects/elevator.h"
 #include "game/objects/fixed_position.h"
 #include "game/objects/follow_target.h"
 #include "game/objects/force_area.h"
@@ -39,6 +40,7 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCBattery(registry);
     registerCButtonBox(registry);
     registerCGearStick(registry);
+    registerCElevator(registry);
     registerCMoveObject(registry);
     registerCObject(registry);
     registerCSwingDoor(registry);

@@ -4,6 +4,7 @@
 #include "game/objects/blink_object.h"
 #include "game/objects/button_box.h"
 #include "game/objects/door.h"
+#include "game/objects/elevator.h"
 #include "game/objects/force_area.h"
 #include "game/objects/gear_stick.h"
 #include "game/objects/key.h"
@@ -48,6 +49,7 @@ std::vector<ObjectInitKind>& table()
         {2, &initFirst<CObject>},
         {3, &initFirst<CBattery>},
         {4, &initFirst<CSwingDoor>},
+        {6, &initFirst<CElevator>},
         {7, &initFirst<CBlinkObject>},
         {8, &initFirst<CGearStick>},
         {9, &initFirst<CTriggerArea>},

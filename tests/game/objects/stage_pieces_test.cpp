@@ -4,6 +4,8 @@
 #include "game/objects/door.h"
 #include "game/objects/force_area.h"
 #include "game/objects/light.h"
+#include "game/objects/move_object.h"
+#include "game/player/player_fixture.h"
 #include "game/stage/stage_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/light/light2d.h"
@@ -239,6 +241,54 @@ TEST_F(StagePieces, BlinkTimingAndResetAfterADeath)
         ++framesShown;
     }
     EXPECT_NEAR(framesShown * 0.02, 1.5, 0.021);
+}
+
+
+TEST_F(StagePieces, ThePlayerRidesPlatformsAndElevatorsAtEveryFrameRate)
+{
+    struct Carrier {
+        const char* name;
+        const char* tag;
+        Vec3 to;
+    };
+    const Carrier carriers[] = {
+        {"sideways platform", "TRANSPORT", {3, 1, 0}},
+        {"elevator going up", "ELEVATOR", {0, 3, 0}},
+        {"elevator going down", "ELEVATOR", {0, 0.3f, 0}},
+    };
+    for (const Carrier& c : carriers)
+        for (int fps : {9, 30, 50, 60}) {
+            // A stage of its own for each row.
+            struct Fresh : StageTest {
+                void TestBody() override {}
+                using StageTest::engine;
+                using StageTest::frame;
+                using StageTest::frames;
+                using StageTest::loadStage;
+                using StageTest::player;
+            } s;
+            // A 2-unit slab whose top is at y = 1; the player starts standing on it.
+            s.loadStage(R"({"Player": {"position": [0.2, 1, -0.2]}, "checkPoint_0": {"position": [0.2, 1, 0]}})",
+                        R"({"name": "Carrier", "tag": ")" + std::string(c.tag) + R"(", "position": [0, 0.9, 0], "components": [
+                            {"type": "Rigidbody2D", "bodyType": "kinematic"},
+                            {"type": "BoxCollider2D", "size": [2, 0.2]},
+                            {"type": "CMoveObject", "isRepeatMoving": false, "destination": )" +
+                            vec(c.to.x, c.to.y - 0.1f) + R"(, "returnPosition": [0, 0.9, 0]}]},)");
+            GameObject* carrier = s.engine().find("Carrier");
+            s.frames(30);
+            ASSERT_EQ(s.player->gameObject().parent(), carrier) << c.name;
+            carrier->getComponent<CMoveObject>()->isMoveOn();
+            double dt = 1.0 / fps;
+            float worst = 0;
+            for (int i = 0; i < 5 * fps; ++i) {
+                s.frame(dt);
+                Vec3 off = s.player->transform().position() - carrier->transform().position();
+                worst = std::max({worst, std::fabs(off.x - 0.2f), std::fabs(off.y - 0.1f)});
+            }
+            EXPECT_LT(worst, 0.02f) << c.name << " at " << fps << " fps";
+            EXPECT_NEAR(carrier->transform().position().y, c.to.y - 0.1f, 1e-4) << c.name << " at " << fps << " fps";
+            EXPECT_EQ(s.player->gameObject().parent(), carrier) << c.name << " at " << fps << " fps";
+        }
 }
 
 } // namespace
