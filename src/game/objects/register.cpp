@@ -6,6 +6,7 @@
 #include "game/objects/chain.h"
 #include "game/objects/child_weight_checker.h"
 #include "game/objects/compression_trap.h"
+#include "game/objects/crane.h"
 #include "game/objects/door.h"
 #include "game/objects/elevator.h"
 #include "game/objects/fixed_position.h"
@@ -22,6 +23,7 @@
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
 #include "game/objects/trigger_object.h"
+#include "game/objects/water.h"
 
 namespace gloam {
 
@@ -50,6 +52,8 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCLight(registry);
     registerCBlinkObject(registry);
     registerCFixedPosition(registry);
+    registerCCrane(registry);
+    registerCWater(registry);
 }
 
 } // namespace gloam

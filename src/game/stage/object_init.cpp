@@ -15,6 +15,7 @@
 #include "game/objects/swing_door.h"
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
+#include "game/objects/water.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ std::vector<ObjectInitKind>& table()
         {2, &initFirst<CObject>},
         {3, &initFirst<CBattery>},
         {4, &initFirst<CSwingDoor>},
+        {5, &initFirst<CWater>},
         {6, &initFirst<CElevator>},
         {7, &initFirst<CBlinkObject>},
         {8, &initFirst<CGearStick>},
