@@ -385,6 +385,41 @@ void paintShip(Canvas& c)
     });
 }
 
+// A crane's trolley: a carriage hanging from two wheels on the rail above it.
+void paintTrolley(Canvas& c)
+{
+    float w = c.aspect();
+    float r = std::min(0.2f, w * 0.14f);
+    silhouette(c, [&](Vec2 p) {
+        float wheels = std::min(sdCircle(p, {w * 0.28f, 1.0f - r - c.pixel()}, r), sdCircle(p, {w * 0.72f, 1.0f - r - c.pixel()}, r));
+        float body = sdBox(p, {w / 2, 0.42f}, {w * 0.42f, 0.24f}, 0.04f);
+        float eye = sdSegment(p, {w / 2, 0.18f}, {w / 2, 0.02f}, 0.05f, 0.05f);
+        return std::min({wheels, body, eye});
+    });
+    c.shade([&](Vec2 p) {
+        float hubs = std::min(sdCircle(p, {w * 0.28f, 1.0f - r - c.pixel()}, r * 0.3f),
+                              sdCircle(p, {w * 0.72f, 1.0f - r - c.pixel()}, r * 0.3f));
+        return paint(kShade, c.cover(hubs));
+    });
+}
+
+// An iron girder: two chords and the zigzag between them, at its real size.
+void paintGirder(Canvas& c)
+{
+    float w = c.aspect();
+    float unit = 1.0f / std::max(c.unitsHigh(), 0.05f);
+    float bay = 0.3f * unit;
+    float chord = std::max(0.12f, c.pixel() * 1.5f);
+    silhouette(c, [&](Vec2 p) {
+        float chords = std::min(sdBox(p, {w / 2, chord / 2}, {w / 2, chord / 2}), sdBox(p, {w / 2, 1 - chord / 2}, {w / 2, chord / 2}));
+        float k = std::floor(p.x / bay);
+        float x0 = k * bay, x1 = x0 + bay;
+        bool up = static_cast<int>(k) % 2 == 0;
+        float strut = sdSegment(p, {x0, up ? chord : 1 - chord}, {x1, up ? 1 - chord : chord}, 0.06f, 0.06f);
+        return std::max(std::min(chords, strut), sdBox(p, {w / 2, 0.5f}, {w / 2, 0.5f}));
+    });
+}
+
 void paintTree(Canvas& c)
 {
     float w = c.aspect();
@@ -476,6 +511,8 @@ constexpr std::array kWorld{
     SpriteArt{"killer", Kind::Picture, paintSpikes},
     SpriteArt{"hook", Kind::Picture, paintHook},
     SpriteArt{"ship", Kind::Picture, paintShip},
+    SpriteArt{"trolley", Kind::Picture, paintTrolley},
+    SpriteArt{"girder", Kind::Picture, paintGirder, nullptr, 1.0f, Color::white(), true},
     SpriteArt{"tree", Kind::Picture, paintTree},
     SpriteArt{"bridge", Kind::Picture, paintBridge, nullptr, 1.0f, Color::white(), true},
     SpriteArt{"checkpoint", Kind::Picture, paintCheckpoint},
