@@ -1,0 +1,86 @@
+// The machines in a stage: the film and the machines' steady frames allocate nothing, the boat
+// floats with the player aboard, and a respawn puts the boat and the water back.
+#include "game/objects/child_weight_checker.h"
+#include "game/objects/move_object.h"
+#include "game/objects/ship.h"
+#include "game/objects/water.h"
+#include "game/stage/check_point.h"
+#include "support/alloc_hook.h"
+#include "../stage/stage_fixture.h"
+
+namespace gloam::test {
+namespace {
+
+// A crane weighing two crates, the boat in water 1 deep on the floor beside the start, rising
+// water further on.
+const char* kMachines = R"(
+    {"template": "crane", "name": "Crane", "position": [-3, 1.6, 0]},
+    {"template": "box", "name": "Crate A", "position": [-2.8, 2, 0], "components": [{"type": "Rigidbody2D", "mass": 3}]},
+    {"template": "box", "name": "Crate B", "position": [-3.2, 2, 0], "components": [{"type": "Rigidbody2D", "mass": 3}]},
+    {"template": "water-volume", "name": "Pool", "position": [3, 0.5, 0],
+     "components": [{"type": "BoxCollider2D", "size": [4, 1]}, {"type": "WaterBuoyancy"}]},
+    {"template": "ship", "name": "Boat", "position": [2, 1, 0]},
+    {"template": "rising-water", "name": "Tank", "position": [8, -3, 0],
+     "components": [{"type": "CMoveObject", "destination": [8, -2, 0], "returnPosition": [8, -3, 0]}]},)";
+
+class Machines : public StageTest {
+protected:
+    void load(const std::string& overrides = "{}")
+    {
+        loadStage(overrides, kMachines);
+        boat = engine().find("Boat")->getComponent<CShip>();
+    }
+    GameObject& object(const char* name) { return *engine().find(name); }
+
+    CShip* boat = nullptr;
+};
+
+TEST_F(Machines, SteadyFramesAllocateNothing)
+{
+    load();
+    boat->moveRight();
+    object("Tank").getComponent<CWater>()->onTrigger();
+    frames(100);
+    AllocationCounter counter;
+    counter.start();
+    frames(50);
+    EXPECT_EQ(counter.stop(), 0);
+    EXPECT_FALSE(object("BaseLink").getComponent<CMoveObject>()->bMove); // the crates weigh 6
+}
+
+TEST_F(Machines, TheBoatCarriesThePlayerAfloat)
+{
+    load(R"({"Player": {"position": [2, 1.6, -0.2]}})");
+    frames(200);
+    float deck = object("Boat").transform().position().y + 0.28f;
+    EXPECT_NEAR(player->transform().position().y, deck, 0.02f);
+    EXPECT_GT(deck, 1.0f); // afloat: the water's top is at 1
+    EXPECT_FALSE(player->isDie());
+}
+
+TEST_F(Machines, ARespawnPutsTheBoatAndTheWaterBack)
+{
+    load(R"({"checkPoint_0": {"components": [{"type": "CCheckPoint", "InitObjects": ["/Boat", "/Tank"]}]}})");
+    frames(50);
+    Vec3 start = object("Boat").transform().position();
+    boat->moveRight();
+    CWater* tank = object("Tank").getComponent<CWater>();
+    for (int i = 0; i < 3; ++i)
+        tank->countUP();
+    frames(100);
+    EXPECT_GT(object("Boat").transform().position().x, start.x + 0.3f);
+    EXPECT_GT(object("Tank").transform().position().y, -3);
+
+    player->onDie();
+    for (int i = 0; i < 200 && player->isDie(); ++i)
+        frame();
+    ASSERT_FALSE(player->isDie());
+    EXPECT_EQ(boat->moveState(), -1);
+    EXPECT_NEAR(object("Boat").transform().position().x, 2, 1e-4);
+    EXPECT_EQ(tank->iCount, 0);
+    EXPECT_FLOAT_EQ(object("Tank").transform().position().y, -3);
+    EXPECT_FALSE(object("Tank").getComponent<CMoveObject>()->bMove);
+}
+
+} // namespace
+} // namespace gloam::test
