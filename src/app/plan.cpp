@@ -8,6 +8,7 @@
 #include "platform/input/replay.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -335,7 +336,11 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     head["fps"] = plan.fps;
     head["frames"] = frame;
     head["made_for"] = {{"scene", plan.scene}, {"version", sceneVersion(runtime.library(), plan.scene)}};
-    head["made_by"] = "scripts/solve " + plan.scene;
+    // A scene may have several plans (NAME.plan.json each): the command names this one.
+    std::string planName = std::filesystem::path(options.solveFile).filename().string();
+    if (planName.ends_with(".plan.json"))
+        planName.resize(planName.size() - std::string(".plan.json").size());
+    head["made_by"] = "scripts/solve " + planName;
     std::string text = head.dump();
     text.pop_back();
     text += ",\n \"events\": [";

@@ -139,7 +139,8 @@ TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
     fs::path replay = base + ".replay.json";
     Json p = Json::parse(std::ifstream(plan));
     std::string scene = p["scene"].get<std::string>();
-    ASSERT_TRUE(fs::exists(replay)) << "no replay for " << plan << "; make it with: scripts/solve " << scene;
+    ASSERT_TRUE(fs::exists(replay)) << "no replay for " << plan << "; make it with: scripts/solve "
+                                    << plan.filename().string().substr(0, plan.filename().string().size() - 10);
     Json r = Json::parse(std::ifstream(replay));
     std::string args = "--headless --scene \"" + scene + "\" --replay " + replay.string();
     if (r.contains("frames"))
