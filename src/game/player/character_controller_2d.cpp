@@ -9,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody2d.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -286,18 +287,24 @@ bool CharacterController2D::handleHorizontalSlope(Vec3& deltaMovement, float ang
     deltaMovement.y = std::fabs(std::tan(angle * 0.0174532924f) * deltaMovement.x);
     bool isGoingRight = deltaMovement.x > 0;
 
-    // The climb must not run into anything above the slope.
+    // The climb must not run into anything above the slope, such as a wall where it ends. The cast
+    // starts a skin inside the box, so it reaches a skin further sideways than the climb, as the
+    // sideways rays do; a hit shortens the climb along the slope until the box's side touches it.
+    // (Cut short at the hit point instead, the box would end inside a wall right beside it, and
+    // the next move's wall hit would push it out again, frame after frame.)
     Vec3 origin = isGoingRight ? _raycastOrigins.bottomRight : _raycastOrigins.bottomLeft;
     Vec2 ray = origin.xy();
-    LayerMask mask = collisionState.wasGroundedLastFrame ? platformMask : platformMask.without(oneWayPlatformMask);
-    RaycastHit2D hit = cast(ray, deltaMovement.xy(), deltaMovement.length(), mask);
-    if (hit) {
-        // Measured from the cast's own (2-D) origin, so the depth of the player never changes.
-        deltaMovement = Vec3(hit.point - ray, 0);
-        if (isGoingRight)
-            deltaMovement.x -= _skinWidth;
-        else
-            deltaMovement.x += _skinWidth;
+    Vec2 climb = deltaMovement.xy();
+    float run = std::fabs(climb.x);
+    if (run > 0) {
+        LayerMask mask = collisionState.wasGroundedLastFrame ? platformMask : platformMask.without(oneWayPlatformMask);
+        RaycastHit2D hit = cast(ray, climb, climb.length() * (run + _skinWidth) / run, mask);
+        if (hit) {
+            float room = std::max(std::fabs(hit.point.x - ray.x) - _skinWidth, 0.0f);
+            float k = std::min(room / run, 1.0f);
+            deltaMovement.x *= k;
+            deltaMovement.y *= k;
+        }
     }
 
     _isGoingUpSlope = true;

@@ -162,6 +162,46 @@ TEST_F(PlayerWorld, UphillWalkStartsAtHalfSpeedAndArrivesRunningAtFullSpeed)
     EXPECT_NEAR(p->playerVelocity().x, 1.0f / 7, 0.01f);
 }
 
+struct SlopeWallCase {
+    float degrees;
+    /// x of the wall's left face; the slope's foot is at 0.5.
+    float face;
+};
+
+void PrintTo(const SlopeWallCase& c, std::ostream* os) { *os << c.degrees << " degrees, wall at " << c.face; }
+
+class SlopeIntoAWall : public PlayerWorld, public ::testing::WithParamInterface<SlopeWallCase> { };
+
+TEST_P(SlopeIntoAWall, PressingIntoItHoldsThePlayerStillInOneState)
+{
+    const SlopeWallCase& k = GetParam();
+    world(flatGround() + "," + slope(k.degrees, 0.5f) + "," + staticBox("Wall", k.face + 0.5f, 2.5f, 1, 5) + "," +
+          player(0, 0) + "," + stageObjects());
+    frames(400, +1); // up the slope and against the wall
+    std::vector<int> states;
+    std::vector<float> xs;
+    for (int i = 0; i < 30; ++i) {
+        frames(1, +1);
+        states.push_back(p->state());
+        xs.push_back(pos().x);
+    }
+    EXPECT_EQ(states, std::vector<int>(30, State::UphillWalk));
+    for (float x : xs) {
+        EXPECT_NEAR(x, xs[0], 1e-5f) << "held still";
+        EXPECT_LE(x + 0.2f, k.face + 1e-4f) << "the box's side at most touches the wall";
+    }
+    EXPECT_GT(xs[0] + 0.2f, k.face - 0.01f) << "climbed all the way to the wall";
+    EXPECT_TRUE(c->isGrounded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, SlopeIntoAWall,
+    ::testing::Values(SlopeWallCase{45, 0.9f}, SlopeWallCase{45, 0.926f}, SlopeWallCase{48, 0.9f},
+                      SlopeWallCase{48, 0.965f}),
+    [](const auto& info) {
+        return std::to_string(static_cast<int>(info.param.degrees)) + "DegreesWallAt" +
+               std::to_string(static_cast<int>(info.param.face * 1000));
+    });
+
 struct LandingCase {
     const char* name;
     /// Height of the step down at x = 0 (0: flat ground).
