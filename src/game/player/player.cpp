@@ -299,6 +299,10 @@ void CPlayer::processPlayer()
                 runSpeed = 1;
             else
                 walkTimer();
+        } else if (s == State::UphillWalk && runSpeed < 1) {
+            // Started on the slope: the walk still becomes a run, which the slope then turns
+            // back into the uphill walk at full speed.
+            walkTimer();
         }
     }
 

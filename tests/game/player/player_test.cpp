@@ -147,19 +147,30 @@ TEST_F(PlayerWorld, UphillWalkStartsAtHalfSpeedAndArrivesRunningAtFullSpeed)
     EXPECT_TRUE(c->isUpSlope());
     EXPECT_EQ(p->runSpeed, 1);
 
-    // Starting again on the slope: uphill at half speed.
+    // Starting again on the slope: uphill at half speed; after 0.05 s of walking a run, which the
+    // slope turns back into the uphill walk at full speed on the next frame.
     p->setMoveCancel();
     EXPECT_EQ(p->state(), State::Idle);
+    frames(20); // standing on the slope
     float y = pos().y;
-    frames(1, +1);
+    struct Step {
+        int state;
+        float runSpeed;
+    };
+    // Frame by frame: 0.02 and 0.04 s walking, 0.06 s is past 0.05.
+    const Step steps[] = {{State::UphillWalk, 0.5f}, {State::UphillWalk, 0.5f}, {State::Run, 0.5f},
+                          {State::UphillWalk, 1}, {State::UphillWalk, 1}};
+    for (const Step& s : steps) {
+        frames(1, +1);
+        EXPECT_EQ(p->state(), s.state);
+        EXPECT_EQ(p->runSpeed, s.runSpeed);
+    }
+    frames(30, +1);
     EXPECT_EQ(p->state(), State::UphillWalk);
-    EXPECT_EQ(p->runSpeed, 0.5f);
-    frames(10, +1);
-    EXPECT_EQ(p->state(), State::UphillWalk);
-    EXPECT_EQ(p->runSpeed, 0.5f);
-    EXPECT_GT(pos().y, y + 0.02f);
-    // Half the target speed, halved again by the 45° slope in every move: it settles at 1/7.
-    EXPECT_NEAR(p->playerVelocity().x, 1.0f / 7, 0.01f);
+    EXPECT_EQ(p->runSpeed, 1);
+    EXPECT_GT(pos().y, y + 0.05f);
+    // The full target speed, halved by the 45° slope in every move: it settles at 2/7.
+    EXPECT_NEAR(p->playerVelocity().x, 2.0f / 7, 0.01f);
 }
 
 struct SlopeWallCase {
