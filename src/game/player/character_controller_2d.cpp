@@ -136,9 +136,9 @@ void CharacterController2D::move(Vec3 deltaMovement, bool isSlopJump)
     if (deltaMovement.y < 0 && collisionState.wasGroundedLastFrame)
         handleVerticalSlope(deltaMovement);
 
-    // A jump started on a slope skips the sideways pass: x goes through unchecked.
-    if (deltaMovement.x != 0 && !isSlopJump)
-        moveHorizontally(deltaMovement);
+    // A jump started on a slope is not bent back onto it, but it does not pass walls either.
+    if (deltaMovement.x != 0)
+        moveHorizontally(deltaMovement, isSlopJump);
 
     if (deltaMovement.y != 0)
         moveVertically(deltaMovement);
@@ -224,7 +224,7 @@ void CharacterController2D::handleVerticalSlope(Vec3& deltaMovement)
     }
 }
 
-void CharacterController2D::moveHorizontally(Vec3& deltaMovement)
+void CharacterController2D::moveHorizontally(Vec3& deltaMovement, bool slopeJump)
 {
     bool isGoingRight = deltaMovement.x > 0;
     float rayDistance = std::fabs(deltaMovement.x) + _skinWidth;
@@ -242,7 +242,14 @@ void CharacterController2D::moveHorizontally(Vec3& deltaMovement)
         if (!_raycastHit)
             continue;
 
-        if (i == 0 && handleHorizontalSlope(deltaMovement, Vec2::angle(_raycastHit.normal, kUp))) {
+        // Leaving a slope by a jump: climbable ground is passed, anything steeper stops x.
+        if (slopeJump) {
+            float angle = Vec2::angle(_raycastHit.normal, kUp);
+            if (roundHalfEven(angle) != 90 && angle < slopeLimit)
+                continue;
+        }
+
+        if (!slopeJump && i == 0 && handleHorizontalSlope(deltaMovement, Vec2::angle(_raycastHit.normal, kUp))) {
             _raycastHitsThisFrame.push_back(_raycastHit);
             break;
         }

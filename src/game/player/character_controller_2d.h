@@ -121,7 +121,9 @@ private:
 
     void primeRaycastOrigins();
     void handleVerticalSlope(Vec3& deltaMovement);
-    void moveHorizontally(Vec3& deltaMovement);
+    /// slopeJump: the first move of a jump off a slope; the slopes it leaves do not bend it, but
+    /// walls and what is too steep to climb still stop it.
+    void moveHorizontally(Vec3& deltaMovement, bool slopeJump = false);
     bool handleHorizontalSlope(Vec3& deltaMovement, float angle);
     void moveVertically(Vec3& deltaMovement);
     RaycastHit2D cast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const;

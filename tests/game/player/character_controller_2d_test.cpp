@@ -72,17 +72,39 @@ TEST_F(ControllerWorld, WallsShortenTheMoveToTouchAndSetTheirSide)
     EXPECT_NEAR(c->velocity.x, -0.6f / 0.02f, 0.01f);
 }
 
-TEST_F(ControllerWorld, SlopeJumpSkipsTheSidewaysTest)
+struct SlopeJumpCase {
+    const char* name;
+    /// What stands to the right of the box (edge at x = 0.25): a wall or a slope from x = 0.3,
+    /// which the bottom ray (0.02 up) meets 0.02 / tan 60° = 0.0115 farther on.
+    float slopeDegrees; // 0: a wall
+    float wantDx;
+    bool wantRight;
+};
+
+void PrintTo(const SlopeJumpCase& c, std::ostream* os) { *os << c.name; }
+
+class SlopeJump : public ControllerWorld, public ::testing::WithParamInterface<SlopeJumpCase> { };
+
+TEST_P(SlopeJump, PassesClimbableSlopesButNotWalls)
 {
-    world(flatGround() + "," + staticBox("WallR", 1.05f, 1, 1, 2) + "," + mover(0, 0));
+    const SlopeJumpCase& k = GetParam();
+    std::string beside = k.slopeDegrees > 0 ? slope(k.slopeDegrees, 0.3f) : staticBox("WallR", 0.8f, 1, 1, 2);
+    world(flatGround() + "," + beside + "," + mover(0, 0, R"(, "slopeLimit": 50)"));
     ground();
 
-    c->move({0.5f, 0, 0}, true);
+    c->move({0.5f, 0.03f, 0}, true);
 
-    EXPECT_NEAR(pos().x, 0.5f, kEps);
-    EXPECT_FALSE(c->collisionState.right);
-    EXPECT_TRUE(hits.empty());
+    EXPECT_NEAR(pos().x, k.wantDx, 1e-3f);
+    EXPECT_NEAR(pos().y, 0.03f, kEps) << "never bent onto the slope";
+    EXPECT_EQ(c->collisionState.right, k.wantRight);
+    EXPECT_FALSE(c->isGoingUpSlope());
 }
+
+INSTANTIATE_TEST_SUITE_P(Controller, SlopeJump,
+    ::testing::Values(SlopeJumpCase{"AWallStopsIt", 0, 0.05f, true},
+                      SlopeJumpCase{"AClimbableSlopeIsPassed", 30, 0.5f, false},
+                      SlopeJumpCase{"ASlopeTooSteepStopsIt", 60, 0.0615f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SlopeCase {
     const char* name;

@@ -205,6 +205,23 @@ TEST_P(SlopeIntoAWall, PressingIntoItHoldsThePlayerStillInOneState)
     EXPECT_TRUE(c->isGrounded());
 }
 
+TEST_P(SlopeIntoAWall, AJumpAtNineFramesASecondStaysOutOfTheWall)
+{
+    const SlopeWallCase& k = GetParam();
+    world(flatGround() + "," + slope(k.degrees, 0.5f) + "," + staticBox("Wall", k.face + 0.5f, 2.5f, 1, 5) + "," +
+          player(0, 0) + "," + stageObjects());
+    frames(400, +1);
+    frames(30, +1, 1.0 / 9); // the smoothed frame rate settles at 9
+    float startY = pos().y, topY = startY;
+    p->setJump();
+    for (int i = 0; i < 12; ++i) {
+        frames(1, +1, 1.0 / 9);
+        topY = std::max(topY, pos().y);
+        EXPECT_LE(pos().x + 0.2f, k.face + 1e-4f) << "frame " << i << " of the jump";
+    }
+    EXPECT_GT(topY, startY + 0.5f) << "the jump (0.76 high at 9 frames a second) went ahead";
+}
+
 INSTANTIATE_TEST_SUITE_P(Player, SlopeIntoAWall,
     ::testing::Values(SlopeWallCase{45, 0.9f}, SlopeWallCase{45, 0.926f}, SlopeWallCase{48, 0.9f},
                       SlopeWallCase{48, 0.965f}),
