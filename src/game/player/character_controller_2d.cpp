@@ -130,6 +130,7 @@ void CharacterController2D::move(Vec3 deltaMovement, bool isSlopJump)
     _raycastHitsThisFrame.clear();
     _isGoingUpSlope = false;
     _UpSlopeAngle = 0;
+    _slopeSpeedFactor = 1;
 
     primeRaycastOrigins();
 
@@ -219,6 +220,7 @@ void CharacterController2D::handleVerticalSlope(Vec3& deltaMovement)
         // Keeps the box on the surface instead of stepping off it into the air.
         deltaMovement.y += _raycastHit.point.y - slopeRay.y - _skinWidth;
         deltaMovement.x *= slopeModifier;
+        _slopeSpeedFactor *= slopeModifier;
         collisionState.movingDownSlope = true;
         collisionState.slopeAngle = angle;
     }
@@ -291,6 +293,7 @@ bool CharacterController2D::handleHorizontalSlope(Vec3& deltaMovement, float ang
 
     float slopeModifier = slopeSpeedMultiplier.evaluate(angle);
     deltaMovement.x *= slopeModifier;
+    _slopeSpeedFactor *= slopeModifier;
     deltaMovement.y = std::fabs(std::tan(angle * 0.0174532924f) * deltaMovement.x);
     bool isGoingRight = deltaMovement.x > 0;
 

@@ -99,6 +99,8 @@ public:
     bool isGoingUpSlope() const { return _isGoingUpSlope; }
     /// Going up a slope steeper than 40 degrees.
     bool isUpSlope() const { return _isGoingUpSlope && _UpSlopeAngle > 40.0f; }
+    /// The slope speed factor that the last move's x was multiplied by; 1 off slopes.
+    float slopeSpeedFactor() const { return _slopeSpeedFactor; }
 
     float skinWidth() const { return _skinWidth; }
     void setSkinWidth(float value);
@@ -139,6 +141,7 @@ private:
     float _horizontalDistanceBetweenRays = 0;
     bool _isGoingUpSlope = false;
     float _UpSlopeAngle = 0;
+    float _slopeSpeedFactor = 1;
 
     PhysicsWorld* physics_ = nullptr;
 };

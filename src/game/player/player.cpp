@@ -230,8 +230,12 @@ void CPlayer::lateUpdate()
     if (dt <= 0)
         return;
     _controller->move(_velocity * dt, isSlopJump);
-    // What the controller really moved, after walls, ceilings and slopes.
+    // What the controller really moved, after walls and ceilings. The slope's speed factor belongs
+    // to each move, not to the player's own speed: fed back, it would compound from frame to frame,
+    // the more the shorter the frames, and a slope would be climbed faster at low frame rates.
     _velocity = _controller->velocity;
+    if (float slope = _controller->slopeSpeedFactor(); slope > 0)
+        _velocity.x /= slope;
     correctCartHeight();
 }
 

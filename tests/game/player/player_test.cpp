@@ -169,9 +169,47 @@ TEST_F(PlayerWorld, UphillWalkStartsAtHalfSpeedAndArrivesRunningAtFullSpeed)
     EXPECT_EQ(p->state(), State::UphillWalk);
     EXPECT_EQ(p->runSpeed, 1);
     EXPECT_GT(pos().y, y + 0.05f);
-    // The full target speed, halved by the 45° slope in every move: it settles at 2/7.
-    EXPECT_NEAR(p->playerVelocity().x, 2.0f / 7, 0.01f);
+    // The full target speed, halved by the 45° slope: 0.5 units of x a second.
+    float x = pos().x;
+    frames(25, +1);
+    EXPECT_NEAR(pos().x - x, 0.25f, 2e-3f);
 }
+
+struct SlopeSpeedCase {
+    double fps;
+    bool uphill;
+    /// Units of x per second of game time on a 30° slope: the slope factor at ±30°.
+    float speed;
+};
+
+void PrintTo(const SlopeSpeedCase& c, std::ostream* os) { *os << (c.uphill ? "up at " : "down at ") << c.fps << " fps"; }
+
+class SlopeSpeed : public PlayerWorld, public ::testing::WithParamInterface<SlopeSpeedCase> { };
+
+TEST_P(SlopeSpeed, DoesNotDependOnTheFrameRate)
+{
+    const SlopeSpeedCase& k = GetParam();
+    // Up: from flat ground onto a slope whose foot is at 0.5. Down: from high on a slope that
+    // falls to the right down to 0.5.
+    std::string ground = k.uphill ? slope(30, 0.5f) : slope(30, 0.5f, false);
+    float startY = k.uphill ? 0 : slopeHeight(30, 0.5f, -3, false) + 0.1f;
+    world(flatGround() + "," + ground + "," + player(k.uphill ? 0 : -3, startY) + "," + stageObjects(), 0);
+    frames(static_cast<int>(k.fps), 0, 1.0 / k.fps); // settled on the ground
+    int second = static_cast<int>(k.fps);
+    frames(second, +1, 1.0 / k.fps); // up to speed and on the slope
+    float x = pos().x;
+    frames(2 * second, +1, 1.0 / k.fps);
+    EXPECT_NEAR((pos().x - x) / 2, k.speed, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, SlopeSpeed,
+    ::testing::Values(SlopeSpeedCase{9, true, 0.7407f}, SlopeSpeedCase{30, true, 0.7407f},
+                      SlopeSpeedCase{50, true, 0.7407f}, SlopeSpeedCase{60, true, 0.7407f},
+                      SlopeSpeedCase{9, false, 1.1296f}, SlopeSpeedCase{50, false, 1.1296f},
+                      SlopeSpeedCase{60, false, 1.1296f}),
+    [](const auto& info) {
+        return std::string(info.param.uphill ? "Up" : "Down") + "At" + std::to_string(static_cast<int>(info.param.fps));
+    });
 
 struct SlopeWallCase {
     float degrees;
