@@ -5,12 +5,10 @@
 #include "platform/core/paths.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_painter.h"
+#include "platform/render/presenter.h"
 #include "platform/render/raster.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,12 +46,10 @@ std::uint32_t packColor(Color c)
 
 struct RenderSystem::Impl {
     Engine* engine = nullptr;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* presenter = nullptr;
-    SDL_Texture* stream = nullptr;
-    bool videoStarted = false;
+    std::unique_ptr<render_detail::Presenter> presenter;
     bool isFullscreen = false;
-    SDL_Surface* frame = nullptr;
+    std::vector<std::uint32_t> frame;
+    int frameWidth = 0, frameHeight = 0;
     raster::Target target;
     SpriteCache sprites;
     TextCache text{assetsDir() + "/fonts/DejaVuSans.ttf"};
@@ -69,43 +65,20 @@ struct RenderSystem::Impl {
     int uiActiveHeight = 720;
     FrameStats stats;
 
-    ~Impl()
-    {
-        if (frame)
-            SDL_FreeSurface(frame);
-        if (stream)
-            SDL_DestroyTexture(stream);
-        if (presenter)
-            SDL_DestroyRenderer(presenter);
-        if (window)
-            SDL_DestroyWindow(window);
-        if (videoStarted)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
     bool resizeFrame(int width, int height)
     {
         width = std::max(width, 1);
         height = std::max(height, 1);
-        if (frame && frame->w == width && frame->h == height)
+        if (!frame.empty() && frameWidth == width && frameHeight == height)
             return true;
-        if (frame)
-            SDL_FreeSurface(frame);
-        frame = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!frame) {
-            log::error(std::string("render: cannot make a frame of ") + std::to_string(width) + "x" + std::to_string(height) +
-                       ": " + SDL_GetError());
-            return false;
-        }
-        target.bind(static_cast<std::uint32_t*>(frame->pixels), width, height, frame->pitch / 4);
+        frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        frameWidth = width;
+        frameHeight = height;
+        target.bind(frame.data(), width, height, width);
         target.clear(0);
-        if (presenter) {
-            if (stream)
-                SDL_DestroyTexture(stream);
-            stream = SDL_CreateTexture(presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
-            if (!stream)
-                log::error(std::string("render: cannot make the window's frame texture: ") + SDL_GetError());
-        }
+        std::string error;
+        if (presenter && !presenter->frameResized(width, height, error))
+            log::error("render: " + error);
         return true;
     }
 
@@ -115,7 +88,7 @@ struct RenderSystem::Impl {
         Screen& screen = engine->screen();
         if (presenter) {
             int w = 0, h = 0;
-            if (SDL_GetRendererOutputSize(presenter, &w, &h) == 0 && w > 0 && h > 0)
+            if (presenter->outputSize(w, h))
                 screen = {w, h};
         }
         int fw = screen.width, fh = screen.height;
@@ -209,23 +182,19 @@ struct RenderSystem::Impl {
     void writeScreenshots()
     {
         for (const std::string& path : screenshots) {
-            if (IMG_SavePNG(frame, path.c_str()) != 0)
-                log::error("render: cannot write the screenshot " + path + ": " + IMG_GetError());
+            std::string error;
+            if (!render_detail::writePng(path, frame.data(), frameWidth, frameHeight, frameWidth, error))
+                log::error("render: cannot write the screenshot " + path + ": " + error);
             else
-                log::info("render: screenshot " + path + " (" + std::to_string(frame->w) + "x" + std::to_string(frame->h) + ")");
+                log::info("render: screenshot " + path + " (" + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + ")");
         }
         screenshots.clear();
     }
 
     void present()
     {
-        if (!presenter || !stream)
-            return;
-        SDL_UpdateTexture(stream, nullptr, frame->pixels, frame->pitch);
-        SDL_SetRenderDrawColor(presenter, 0, 0, 0, 255);
-        SDL_RenderClear(presenter);
-        SDL_RenderCopy(presenter, stream, nullptr, nullptr);
-        SDL_RenderPresent(presenter);
+        if (presenter)
+            presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
     }
 };
 
@@ -249,30 +218,11 @@ std::unique_ptr<RenderSystem> RenderSystem::createHeadless(int width, int height
 std::unique_ptr<RenderSystem> RenderSystem::createWindowed(const std::string& title, int width, int height, std::string& error)
 {
     auto impl = std::make_unique<Impl>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
+    impl->presenter = render_detail::openPresenter(title, width, height, error);
+    if (!impl->presenter)
         return nullptr;
-    }
-    impl->videoStarted = true;
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!impl->window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
-    // vsync paces the window to the display instead of spinning the CPU.
-    impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->presenter) {
-        log::warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); presenting in software");
-        impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!impl->presenter) {
-        error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     int w = width, h = height;
-    SDL_GetRendererOutputSize(impl->presenter, &w, &h);
+    impl->presenter->outputSize(w, h);
     if (!impl->resizeFrame(w, h)) {
         error = "cannot make the frame";
         return nullptr;
@@ -286,10 +236,10 @@ void RenderSystem::attach(Engine& engine)
         return;
     impl_->engine = &engine;
     int w = 0, h = 0;
-    if (impl_->presenter && SDL_GetRendererOutputSize(impl_->presenter, &w, &h) == 0 && w > 0 && h > 0)
+    if (impl_->presenter && impl_->presenter->outputSize(w, h))
         engine.screen() = {w, h};
-    else if (!impl_->presenter && impl_->frame)
-        engine.screen() = {impl_->frame->w, impl_->frame->h};
+    else if (!impl_->presenter && !impl_->frame.empty())
+        engine.screen() = {impl_->frameWidth, impl_->frameHeight};
 }
 
 void RenderSystem::addWorld(WorldDrawable* drawable)
@@ -346,18 +296,18 @@ float RenderSystem::uiScale() const
     return static_cast<float>(impl_->target.height()) / static_cast<float>(impl_->uiActiveHeight);
 }
 
-bool RenderSystem::windowed() const { return impl_->window != nullptr; }
-std::uint32_t RenderSystem::windowId() const { return impl_->window ? SDL_GetWindowID(impl_->window) : 0; }
+bool RenderSystem::windowed() const { return impl_->presenter != nullptr; }
+std::uint32_t RenderSystem::windowId() const { return impl_->presenter ? impl_->presenter->windowId() : 0; }
 
 void RenderSystem::toggleFullscreen()
 {
-    if (!impl_->window)
+    if (!impl_->presenter)
         return;
-    impl_->isFullscreen = !impl_->isFullscreen;
-    if (SDL_SetWindowFullscreen(impl_->window, impl_->isFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log::warning(std::string("render: cannot switch fullscreen: ") + SDL_GetError());
+    std::string error;
+    if (impl_->presenter->setFullscreen(!impl_->isFullscreen, error))
         impl_->isFullscreen = !impl_->isFullscreen;
-    }
+    else
+        log::warning("render: cannot switch fullscreen: " + error);
 }
 
 bool RenderSystem::fullscreen() const { return impl_->isFullscreen; }
@@ -367,9 +317,9 @@ int RenderSystem::frameHeight() const { return impl_->target.height(); }
 std::uint32_t RenderSystem::pixel(int x, int y) const
 {
     const raster::Target& t = impl_->target;
-    if (!impl_->frame || x < 0 || y < 0 || x >= t.width() || y >= t.height())
+    if (impl_->frame.empty() || x < 0 || y < 0 || x >= t.width() || y >= t.height())
         return 0;
-    return t.pixels()[static_cast<std::ptrdiff_t>(y) * (impl_->frame->pitch / 4) + x];
+    return t.pixels()[static_cast<std::ptrdiff_t>(y) * impl_->frameWidth + x];
 }
 
 const RenderSystem::FrameStats& RenderSystem::lastFrame() const { return impl_->stats; }
@@ -393,7 +343,7 @@ void RenderSystem::render()
     if (!s.drawEnabled && s.screenshots.empty())
         return;
     s.syncSize();
-    if (!s.frame)
+    if (s.frame.empty())
         return;
     s.stats.rasterised = true;
     s.target.stats() = {};

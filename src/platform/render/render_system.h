@@ -2,7 +2,7 @@
 // Drawing: the world through the main camera, then the user interface on top, into a frame that
 // the window shows or that stays off screen (headless runs, tests). Frames are rasterised in
 // software, identically in both cases, so a headless screenshot shows what the window shows; the
-// window presents the frame through a hardware-accelerated SDL renderer.
+// window (or the browser's canvas) presents the frame.
 //
 // Drawables register themselves while enabled (addWorld/addUi); add this system to the engine
 // before loading scenes. World pass: drawables whose bounds lie wholly outside the main camera's
@@ -54,7 +54,7 @@ public:
     float uiScale() const;
 
     bool windowed() const;
-    /// The SDL window id, 0 without a window.
+    /// The platform's window id, 0 without a window.
     std::uint32_t windowId() const;
     void toggleFullscreen();
     bool fullscreen() const;

@@ -2,7 +2,6 @@
 
 #include "platform/core/log.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -88,14 +87,6 @@ bool syncFolder(const std::filesystem::path& folder)
 
 Prefs::Prefs(std::filesystem::path folder) : folder_(std::move(folder)) { }
 
-std::filesystem::path Prefs::defaultFolder()
-{
-    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath("gloam", "gloam"), SDL_free);
-    if (!path)
-        throw std::runtime_error(std::string("no per-user data folder: ") + SDL_GetError());
-    return std::filesystem::path(path.get());
-}
-
 bool Prefs::isValidKey(std::string_view key)
 {
     if (key.empty() || key == "." || key == "..")
@@ -147,6 +138,7 @@ bool Prefs::set(std::string_view key, std::string_view value)
     }
     if (!syncFolder(folder_))
         log::warning("Preferences: cannot sync " + folder_.string() + ": " + errnoText());
+    prefs_detail::stored(folder_);
     return true;
 }
 

@@ -43,4 +43,10 @@ private:
     std::filesystem::path folder_;
 };
 
+namespace prefs_detail {
+/// After every value stored: where the folder is only a copy of lasting storage (the browser's),
+/// this sends it there.
+void stored(const std::filesystem::path& folder);
+} // namespace prefs_detail
+
 } // namespace gloam

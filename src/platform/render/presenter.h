@@ -1,0 +1,31 @@
+#pragma once
+// Where a finished frame goes (detail of the render module): a desktop window, or a browser's
+// canvas. Each build links one implementation; the frame itself is the same software raster.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace gloam::render_detail {
+
+class Presenter {
+public:
+    virtual ~Presenter() = default;
+    /// The drawable's size in pixels; false while it has none.
+    virtual bool outputSize(int& width, int& height) const = 0;
+    /// The frame changed size; false when the presenter cannot follow.
+    virtual bool frameResized(int width, int height, std::string& error) = 0;
+    /// Shows ARGB pixels, rows from the top, `pitch` pixels apart.
+    virtual void present(const std::uint32_t* argb, int width, int height, int pitch) = 0;
+    /// False when the switch failed (the state is then unchanged).
+    virtual bool setFullscreen(bool on, std::string& error) = 0;
+    /// The platform's window id, 0 where there is none.
+    virtual std::uint32_t windowId() const { return 0; }
+};
+
+/// Opens the window (desktop) or binds the page's canvas (browser); null with error set.
+std::unique_ptr<Presenter> openPresenter(const std::string& title, int width, int height, std::string& error);
+
+/// Writes ARGB pixels as a PNG file; false with error set.
+bool writePng(const std::string& path, const std::uint32_t* argb, int width, int height, int pitch, std::string& error);
+
+} // namespace gloam::render_detail

@@ -1,0 +1,130 @@
+// The desktop window: an SDL window whose accelerated renderer scales a streaming texture of the
+// frame to the drawable (the frame is smaller on very large windows).
+#include "platform/render/presenter.h"
+
+#include "platform/core/log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace gloam::render_detail {
+namespace {
+
+class SdlPresenter : public Presenter {
+public:
+    ~SdlPresenter() override
+    {
+        if (stream_)
+            SDL_DestroyTexture(stream_);
+        if (renderer_)
+            SDL_DestroyRenderer(renderer_);
+        if (window_)
+            SDL_DestroyWindow(window_);
+        if (videoStarted_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(const std::string& title, int width, int height, std::string& error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        // vsync paces the window to the display instead of spinning the CPU.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            log::warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); presenting in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        return true;
+    }
+
+    bool outputSize(int& width, int& height) const override
+    {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+            return false;
+        width = w;
+        height = h;
+        return true;
+    }
+
+    bool frameResized(int width, int height, std::string& error) override
+    {
+        if (stream_)
+            SDL_DestroyTexture(stream_);
+        stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!stream_) {
+            error = std::string("cannot make the window's frame texture: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    void present(const std::uint32_t* argb, int /*width*/, int /*height*/, int pitch) override
+    {
+        if (!stream_)
+            return;
+        SDL_UpdateTexture(stream_, nullptr, argb, pitch * 4);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, stream_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool setFullscreen(bool on, std::string& error) override
+    {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
+
+private:
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* stream_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Presenter> openPresenter(const std::string& title, int width, int height, std::string& error)
+{
+    auto presenter = std::make_unique<SdlPresenter>();
+    if (!presenter->open(title, width, height, error))
+        return nullptr;
+    return presenter;
+}
+
+bool writePng(const std::string& path, const std::uint32_t* argb, int width, int height, int pitch, std::string& error)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32, pitch * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!ok)
+        error = IMG_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+} // namespace gloam::render_detail
