@@ -1,0 +1,193 @@
+// The game in a browser page. The page passes the URL's choices as arguments (--scene NAME,
+// --seed S), draws into the canvas #canvas through the engine's renderer, and calls the
+// functions below. Frames follow the browser's animation frames; the game holds after its first
+// frame until the player has touched the page's start card (browsers let sound start only
+// then), while the page is hidden (the application pause) and while the screen is portrait.
+#include "app/options.h"
+#include "app/runtime.h"
+#include "app/save_tools.h"
+#include "app/summary.h"
+#include "platform/core/engine.h"
+#include "platform/web/web_input.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+namespace gloam {
+namespace {
+
+struct WebGame {
+    Options options;
+    Runtime runtime;
+    std::unique_ptr<WebInputPump> pump;
+    std::string firstScene;
+    bool playing = false;
+    bool hidden = false;
+    double last = 0;
+    double startedAt = 0;
+    long frames = 0;
+    double firstFrameAt = -1;
+    /// The cost of the last frames, milliseconds, in a ring.
+    std::array<double, 240> cost{};
+    std::string reply;
+};
+
+WebGame* game = nullptr;
+
+bool portrait()
+{
+    double w = 0, h = 0;
+    emscripten_get_element_css_size("#canvas", &w, &h);
+    return h > w;
+}
+
+void tick()
+{
+    Engine& engine = game->runtime.engine();
+    const double now = emscripten_get_now();
+    engine.input().beginFrame();
+    WebPumpResult events = game->pump->pump(engine.input(), engine.screen().width, engine.screen().height);
+    if (events.pauseChanged && events.paused != game->hidden) {
+        game->hidden = events.paused;
+        engine.applicationPause(events.paused);
+    }
+    if (game->frames > 0 && (!game->playing || game->hidden || portrait())) {
+        game->last = now;
+        return;
+    }
+    const double dt = game->frames == 0 ? 1.0 / 60.0 : (now - game->last) / 1000.0;
+    game->last = now;
+    engine.frame(dt);
+    const double done = emscripten_get_now();
+    game->cost[static_cast<std::size_t>(game->frames) % game->cost.size()] = done - now;
+    if (game->frames == 0)
+        game->firstFrameAt = done;
+    ++game->frames;
+    if (engine.quitRequested()) {
+        emscripten_cancel_main_loop();
+        // clang-format off
+        EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
+        // clang-format on
+    }
+}
+
+/// Tells the page the game could not start (the reason went to the error console).
+int failStart(int status)
+{
+    // clang-format off
+    EM_ASM({ if (Module.onGameError) Module.onGameError($0); }, status);
+    // clang-format on
+    return status;
+}
+
+const char* reply(std::string text)
+{
+    game->reply = std::move(text);
+    return game->reply.c_str();
+}
+
+} // namespace
+} // namespace gloam
+
+using gloam::game;
+
+extern "C" {
+
+/// The player touched the start card: frames run from now on.
+EMSCRIPTEN_KEEPALIVE void gloam_web_play()
+{
+    if (game)
+        game->playing = true;
+}
+
+/// The browser's back gesture.
+EMSCRIPTEN_KEEPALIVE void gloam_web_back()
+{
+    if (game && game->pump)
+        game->pump->back();
+}
+
+/// The headless runner's summary line for the game as it stands (read only).
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_summary()
+{
+    if (!game)
+        return "{}";
+    const double seconds = (emscripten_get_now() - game->startedAt) / 1000.0;
+    const double rate = seconds > 0 ? static_cast<double>(game->frames) / seconds : 0.0;
+    return gloam::reply(gloam::summaryLine(game->runtime.engine(), game->firstScene, game->frames,
+                                           std::round(rate * 10.0) / 10.0, game->options.seed));
+}
+
+/// Timings: milliseconds from the page's start to the first frame drawn, and the mean and
+/// slowest cost of the last frames (up to 240).
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_stats()
+{
+    if (!game)
+        return "{}";
+    const std::size_t n = std::min(game->cost.size(), static_cast<std::size_t>(game->frames));
+    double sum = 0, worst = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sum += game->cost[i];
+        worst = std::max(worst, game->cost[i]);
+    }
+    const gloam::Screen& screen = game->runtime.engine().screen();
+    std::ostringstream out;
+    out << "{\"frames\":" << game->frames << ",\"first_frame_ms\":" << game->firstFrameAt
+        << ",\"frame_ms_mean\":" << (n ? sum / static_cast<double>(n) : 0.0) << ",\"frame_ms_max\":" << worst
+        << ",\"samples\":" << n << ",\"width\":" << screen.width << ",\"height\":" << screen.height
+        << ",\"playing\":" << (game->playing ? "true" : "false") << "}";
+    return gloam::reply(out.str());
+}
+
+/// The stored save record decrypted, as the desktop's --save-show prints it; an error text
+/// starting "error: " when there is none or it cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_save_show()
+{
+    std::ostringstream out, err;
+    const int status = gloam::runSaveShow("", "", out, err);
+    return gloam::reply(status == 0 ? out.str() : "error: " + err.str());
+}
+
+/// Stores a record written by hand (JSON text), as the desktop's --save-write does; "" or an
+/// error text.
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_save_write(const char* recordJson)
+{
+    const std::string file = "/tmp/gloam-record.json";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << recordJson;
+    }
+    std::ostringstream out, err;
+    const int status = gloam::runSaveWrite(file, "", "", out, err);
+    std::remove(file.c_str());
+    return gloam::reply(status == 0 ? std::string() : "error: " + err.str());
+}
+
+} // extern "C"
+
+int main(int argc, char** argv)
+{
+    game = new gloam::WebGame;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!gloam::parseOptions(args, game->options, error)) {
+        std::cerr << "gloam: " << error << '\n';
+        return gloam::failStart(2);
+    }
+    if (int status = game->runtime.open(game->options, false, std::cerr))
+        return gloam::failStart(status);
+    game->firstScene = game->runtime.engine().activeScene().name();
+    game->pump = std::make_unique<gloam::WebInputPump>("#canvas");
+    game->startedAt = emscripten_get_now();
+    emscripten_set_main_loop(gloam::tick, 0, false);
+    return 0;
+}

@@ -1,0 +1,136 @@
+// The browser's canvas: the frame is copied into an ImageData of the canvas's own size, and the
+// page's CSS stretches the canvas over the screen. The drawable size is the canvas's CSS size in
+// device pixels, so the UI follows the real screen as a resized desktop window does.
+#include "platform/render/presenter.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace gloam::render_detail {
+namespace {
+
+// clang-format off
+EM_JS(void, webCanvasPut, (const char* selector, const unsigned char* rgba, int width, int height), {
+    var canvas = document.querySelector(UTF8ToString(selector));
+    if (!canvas)
+        return;
+    if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+    }
+    var p = Module.gloamPresent || (Module.gloamPresent = {});
+    if (!p.ctx || p.canvas !== canvas) {
+        p.canvas = canvas;
+        p.ctx = canvas.getContext("2d", {alpha: false});
+        p.image = null;
+    }
+    if (!p.image || p.image.width !== width || p.image.height !== height)
+        p.image = p.ctx.createImageData(width, height);
+    p.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    p.ctx.putImageData(p.image, 0, 0);
+    if (Module.onFramePresented)
+        Module.onFramePresented();
+});
+
+EM_JS(int, webRequestFullscreen, (int on), {
+    try {
+        if (on) {
+            var e = document.documentElement;
+            (e.requestFullscreen || e.webkitRequestFullscreen).call(e);
+        } else if (document.fullscreenElement) {
+            document.exitFullscreen();
+        }
+        return 1;
+    } catch (err) {
+        return 0;
+    }
+});
+// clang-format on
+
+class CanvasPresenter : public Presenter {
+public:
+    explicit CanvasPresenter(std::string selector) : selector_(std::move(selector)) {}
+
+    bool outputSize(int& width, int& height) const override
+    {
+        double cssW = 0, cssH = 0;
+        if (emscripten_get_element_css_size(selector_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0 || cssH <= 0)
+            return false;
+        const double ratio = emscripten_get_device_pixel_ratio();
+        width = static_cast<int>(std::lround(cssW * ratio));
+        height = static_cast<int>(std::lround(cssH * ratio));
+        return width > 0 && height > 0;
+    }
+
+    bool frameResized(int width, int height, std::string&) override
+    {
+        rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        return true;
+    }
+
+    void present(const std::uint32_t* argb, int width, int height, int pitch) override
+    {
+        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        if (rgba_.size() != count)
+            rgba_.assign(count, 0);
+        // ARGB words to the canvas's R, G, B, A bytes (little-endian words ABGR).
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* from = argb + static_cast<std::ptrdiff_t>(y) * pitch;
+            std::uint32_t* to = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t p = from[x];
+                to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+            }
+        }
+        webCanvasPut(selector_.c_str(), reinterpret_cast<const unsigned char*>(rgba_.data()), width, height);
+    }
+
+    bool setFullscreen(bool on, std::string& error) override
+    {
+        if (webRequestFullscreen(on ? 1 : 0))
+            return true;
+        error = "the browser refused";
+        return false;
+    }
+
+private:
+    std::string selector_;
+    std::vector<std::uint32_t> rgba_;
+};
+
+} // namespace
+
+std::unique_ptr<Presenter> openPresenter(const std::string& /*title*/, int /*width*/, int /*height*/, std::string& error)
+{
+    auto presenter = std::make_unique<CanvasPresenter>("#canvas");
+    int w = 0, h = 0;
+    if (!presenter->outputSize(w, h)) {
+        error = "the page has no canvas #canvas with a size";
+        return nullptr;
+    }
+    return presenter;
+}
+
+bool writePng(const std::string& path, const std::uint32_t* argb, int width, int height, int pitch, std::string& error)
+{
+    std::vector<std::uint32_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = argb[static_cast<std::ptrdiff_t>(y) * pitch + x];
+            rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace gloam::render_detail
