@@ -140,6 +140,21 @@ try {
     const after = await summary(page);
     check("the player lands again, alive", after.player.grounded && after.player.deaths === 0, JSON.stringify(after));
 
+    // The page going hidden (another tab, the home screen) holds the game; visible again, it goes on.
+    const hide = (hidden) => page.evaluate((h) => {
+        Object.defineProperty(document, "hidden", { value: h, configurable: true });
+        Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+        document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await hide(true);
+    await page.waitForTimeout(100);
+    const hiddenAt = (await page.evaluate(() => gloam.stats())).frames;
+    await page.waitForTimeout(400);
+    check("a hidden page holds the game", (await page.evaluate(() => gloam.stats())).frames === hiddenAt);
+    await hide(false);
+    await page.waitForFunction((n) => gloam.stats().frames > n + 5, hiddenAt, { timeout: 5000 });
+    check("the page visible again runs the game on", true);
+
     const shot = path.join(out, "sandbox-walk.png");
     await page.screenshot({ path: shot });
     const detail = await pictureHasDetail(page, shot);
@@ -182,13 +197,16 @@ try {
         if (w > h) {
             await p.touchscreen.tap(w / 2, h / 2);
             await p.waitForFunction(() => gloam.stats().frames > 10);
+            await p.waitForTimeout(2500); // the stage fades in
         }
         await p.screenshot({ path: path.join(out, name + ".png") });
         const turnShown = await p.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
         check(`${name}: the turn-the-phone card ${w > h ? "stays away" : "shows"}`, turnShown === h > w);
         if (w > h) {
             const s = await p.evaluate(() => gloam.stats());
-            check(`${name}: the frame follows the screen (${s.width}x${s.height})`, s.width === w * 2 && s.height === h * 2,
+            // Sharper than the CSS pixels, the screen's shape, within the per-frame budget.
+            check(`${name}: the frame follows the screen (${s.width}x${s.height})`,
+                s.width > w && Math.abs(s.width / s.height - w / h) < 0.01 && s.width * s.height <= 1280 * 720,
                 JSON.stringify(s));
         }
         await phone.close();

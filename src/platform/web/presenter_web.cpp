@@ -1,11 +1,13 @@
 // The browser's canvas: the frame is copied into an ImageData of the canvas's own size, and the
 // page's CSS stretches the canvas over the screen. The drawable size is the canvas's CSS size in
-// device pixels, so the UI follows the real screen as a resized desktop window does.
+// device pixels (up to a budget), so the UI follows the real screen as a resized desktop window
+// does.
 #include "platform/render/presenter.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,9 +64,12 @@ public:
         double cssW = 0, cssH = 0;
         if (emscripten_get_element_css_size(selector_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0 || cssH <= 0)
             return false;
-        const double ratio = emscripten_get_device_pixel_ratio();
-        width = static_cast<int>(std::lround(cssW * ratio));
-        height = static_cast<int>(std::lround(cssH * ratio));
+        // Sharp screens get up to this many pixels a frame, so that a phone's software raster
+        // keeps its pace; the canvas stretches the rest.
+        constexpr double kMaxPixels = 1280.0 * 720.0;
+        const double ratio = std::max(1.0, std::min(emscripten_get_device_pixel_ratio(), std::sqrt(kMaxPixels / (cssW * cssH))));
+        width = static_cast<int>(std::floor(cssW * ratio));
+        height = static_cast<int>(std::floor(cssH * ratio));
         return width > 0 && height > 0;
     }
 
