@@ -35,7 +35,7 @@ fs.mkdirSync(out, { recursive: true });
 
 const browser = await chromium.launch({
     executablePath: options.chromium,
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    args: ["--no-sandbox"],
 });
 
 async function openPage(context, query) {
@@ -124,6 +124,9 @@ try {
     await page.waitForTimeout(1500);
     const walking = (await summary(page)).player;
     check("a held finger walks the player right", walking.x > before.x + 1, `x ${before.x} -> ${walking.x}`);
+    const audio = await page.evaluate(() => gloam.audio());
+    check("after the touch the sound runs and the steps are heard", audio.state === "running" && audio.started > 0,
+        JSON.stringify(audio));
 
     // A second finger on the jump button while the first still walks.
     const jumpAt = { x: Math.round(0.7773 * 1280), y: Math.round((1 - 0.1236) * 720) };

@@ -81,6 +81,7 @@ EM_JS(void, webAudioStart, (int voice, int buffer, int loop, float level), {
     v.source = source;
     v.gain = gain;
     v.playing = true;
+    a.started = (a.started || 0) + 1;
     source.start();
 });
 
