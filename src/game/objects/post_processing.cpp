@@ -71,6 +71,8 @@ void CPostProcessing::awake()
 
 void CPostProcessing::update()
 {
+    // The same draws at every intensity, so that the game's random numbers, and with them a
+    // replay, do not depend on the player's setting.
     Random& random = engine().random();
     float intensity = GrainSetting::factor();
     if (intensity != appliedFactor_)
