@@ -200,5 +200,18 @@ TEST_F(Film, AChangedIntensityTakesHoldInTheRunningScene)
     EXPECT_FLOAT_EQ(sprite("NoiseAndGrain")->color.a, 0.8f);
 }
 
+TEST_F(Film, TheIntensityLeavesTheGamesRandomNumbersAlone)
+{
+    // A replay recorded at one setting must play alike at another.
+    std::uint32_t next[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        GrainSetting::set(i == 0 ? 100 : 0);
+        load();
+        t->frames(50);
+        next[i] = t->engine().random().next();
+    }
+    EXPECT_EQ(next[0], next[1]);
+}
+
 } // namespace
 } // namespace gloam::test

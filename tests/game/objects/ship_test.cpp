@@ -42,18 +42,17 @@ TEST_F(Ship, DrivenItGainsSpeedUpToHalfAUnitASecond)
     // The frame tick's push lands in the step after the limit, so between limits the boat may
     // gain one step of it: 3 N on 1 kg for 0.02 s.
     const float most = 0.5f + 3.0f * 0.02f + 1e-4f;
-    struct Drive {
-        void (CShip::*op)();
-        float sign;
-    };
-    for (Drive d : {Drive{&CShip::moveRight, 1}, Drive{&CShip::moveLeft, -1}}) {
+    for (float sign : {1.0f, -1.0f}) {
         ship->init();
-        (ship->*d.op)();
+        if (sign > 0)
+            ship->moveRight();
+        else
+            ship->moveLeft();
         float fastest = 0;
         t.frames(3); // a push left over from before init may still land first
         for (int i = 0; i < 150; ++i) {
             t.frames(1);
-            EXPECT_GT(body->velocity().x * d.sign, 0);
+            EXPECT_GT(body->velocity().x * sign, 0);
             fastest = std::max(fastest, body->velocity().length());
         }
         EXPECT_GE(fastest, 0.5f);
