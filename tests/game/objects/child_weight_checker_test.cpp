@@ -1,5 +1,5 @@
-// The crane's scale: the sum of the masses resting in its area over one frame, kept while the
-// area is empty.
+// The crane's scale: the sum of the masses resting in its area over one frame, and nothing once
+// the last load has left.
 #include "game/objects/child_weight_checker.h"
 #include "platform/physics/physics.h"
 #include "support/test_engine.h"
@@ -52,13 +52,36 @@ TEST_F(WeightChecker, TwoCratesOfThreeWeighSixAndStopTheLift)
     EXPECT_TRUE(checker->isLift());
 }
 
-TEST_F(WeightChecker, AnEmptyAreaKeepsTheLastMeasure)
+TEST_F(WeightChecker, WhenTheLastLoadLeavesTheScaleReadsNothing)
 {
+    // Both at once: no frame weighs one crate, so keeping the last measure would keep 6.
     t.frames(3);
     moveTo("A", -6);
     moveTo("B", -8);
-    t.frames(5);
-    EXPECT_FLOAT_EQ(checker->fChildWeight, 6);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 0);
+    EXPECT_TRUE(checker->isLift());
+}
+
+TEST_F(WeightChecker, ASwitchedOffScaleMeasuresAgainWhenSwitchedOn)
+{
+    struct Switcher : Component {
+        GameObject* scale = nullptr;
+        int frame = 0;
+        void update() override
+        {
+            ++frame;
+            if (frame == 4)
+                scale->setActive(false); // after the frame's stay reports, before its measure
+        }
+    };
+    Switcher& switcher = t.engine().find("Floor")->addComponent<Switcher>();
+    switcher.scale = t.engine().find("WeightChecker");
+    t.frames(4);
+    switcher.scale->setActive(true);
+    moveTo("B", -6);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 3);
 }
 
 TEST_F(WeightChecker, EveryStayReportOfTheFrameCounts)

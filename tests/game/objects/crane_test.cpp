@@ -98,6 +98,19 @@ TEST_F(Crane, TwoCratesOfThreeStopTheTrolleyAndTakingOneOffStartsIt)
     EXPECT_GT(trolleyX(), x);
 }
 
+TEST_F(Crane, EmptiedAtOnceItRunsAgain)
+{
+    load(true);
+    load("A");
+    load("B");
+    t.frames(5);
+    ASSERT_FALSE(mover->bMove);
+    unload("A");
+    unload("B");
+    t.frames(3);
+    EXPECT_TRUE(mover->bMove);
+}
+
 TEST_F(Crane, WithoutWeighingTheLoadNeverStopsIt)
 {
     load(false);
