@@ -306,7 +306,10 @@ void registerCGame(ComponentRegistry& registry)
                      .op<&CGame::stopSound>("stopSound")
                      .op<&CGame::OnPuase>("OnPuase")
                      .op<&CGame::onClickPlayButton>("onClickPlayButton")
-                     .op<&CGame::onClickExitButton>("onClickExitButton"));
+                     .op<&CGame::onClickExitButton>("onClickExitButton")
+                     .op<&CGame::onClickRestart>("onClickRestart")
+                     .op<&CGame::onClickContinue>("onClickContinue")
+                     .op<&CGame::AD_Complate>("AD_Complate"));
 }
 
 } // namespace gloam

@@ -70,6 +70,12 @@ public:
     void OnPuase();
     void onClickPlayButton();
     void onClickExitButton();
+    /// Retry panel: from the stage start, with every checkpoint's objects reset.
+    void onClickRestart();
+    /// Retry panel: from the last checkpoint, after a rewarded advert.
+    void onClickContinue();
+    /// Completes a continue; the keeper calls it when the advert is over.
+    void AD_Complate();
 
     /// The touch step: left-half fingers become move requests.
     void processTouch();
@@ -82,6 +88,7 @@ public:
     bool moveTouchRightward() const { return moveTouchRight; }
     bool retryWanted() const { return isShowRetry; }
     bool pauseShown() const { return isShowPause; }
+    bool continuePending() const { return isAlreadyContinueClick; }
     const std::vector<AudioSource*>& capturedAudio() const { return audios; }
     const std::vector<Light2D*>& stageLights() const { return lights_; }
     DesktopControls& desktopControls() { return desktop_; }
@@ -98,6 +105,9 @@ private:
     void initHierarchy(GameObject& object);
     void collectHierarchy(GameObject& object);
     void setPauseAlpha(float a);
+    void setRetryAlpha(float a);
+    /// Closes the retry panel (by its fade) and hides the lives panel at once.
+    void hideRetryAndLives();
     void setControlButtonsAlpha(float a);
 
     Camera* c = nullptr;

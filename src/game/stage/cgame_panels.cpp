@@ -1,9 +1,10 @@
-// The in-stage panels: lives, retry and pause. Their set-up runs at the controller's creation;
-// the pause panel is complete here because the application pause opens it. The lives and retry
-// panels' fades and the retry buttons come with the panels' own step.
+// The in-stage panels: lives, retry and pause, their set-up at the controller's creation, their
+// fades in each frame tick and their buttons' handlers.
 #include "game/etc.h"
 #include "game/player/player.h"
+#include "game/progress/multi_play_menu_manager.h"
 #include "game/stage/cgame.h"
+#include "game/stage/check_point.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
@@ -126,13 +127,120 @@ void CGame::placePanels()
 
 void CGame::processHpUI()
 {
-    // The lives panel's show and fade come with the panels' step; its set-up is done above.
+    float dt = engine().time().deltaTime();
+    if (isShowHp) {
+        if (HPUI && !HPUI->activeSelf())
+            HPUI->setActive(true);
+        fShowHpTime += dt;
+        float a = std::min(fShowHpTime, 1.0f);
+        setAlpha(HpICon, a);
+        setAlpha(HpCount, a);
+        if (fShowHpTime > 2) {
+            isShowHp = false;
+            fShowHpTime = 0;
+        } else if (fShowHpTime > 1.5f && HpCount && player) {
+            // The count drops while the panel is fully shown.
+            HpCount->setText(strHp[static_cast<std::size_t>(std::max(3 - player->iDeathCount, 0))]);
+        }
+        return;
+    }
+    // After the third death the panel stays up at "x0".
+    if (!player || player->iDeathCount > 2 || !HPUI || !HPUI->activeSelf() || !HpICon)
+        return;
+    float a = HpICon->alpha();
+    if (a > 0)
+        a = std::max(a - dt, 0.0f);
+    setAlpha(HpICon, a);
+    setAlpha(HpCount, a);
+    if (a < 0.01f)
+        HPUI->setActive(false);
 }
 
 void CGame::processRetryUI()
 {
-    // The retry panel's fade and its buttons come with the panels' step; until then a third
-    // death leaves the stage waiting with isShowRetry set.
+    float dt = engine().time().deltaTime();
+    bool closing = !isShowRetry;
+    if (isShowRetry) {
+        if (RetryUI && !RetryUI->activeSelf())
+            RetryUI->setActive(true);
+        fShowRetryTime = std::min(fShowRetryTime + 2 * dt, 1.0f);
+    } else {
+        if (!RetryUI || !RetryUI->activeSelf())
+            return;
+        fShowRetryTime = std::max(fShowRetryTime - 2 * dt, 0.0f);
+    }
+    float a = closing && fShowRetryTime < 0.01f ? 0.0f : fShowRetryTime;
+    setRetryAlpha(a);
+    setControlButtonsAlpha(1 - a);
+    if (closing && fShowRetryTime < 0.01f && RetryUI)
+        RetryUI->setActive(false);
+}
+
+void CGame::onClickRestart()
+{
+    // Every checkpoint's objects go back to the stage start, not only the start's own.
+    CCheckPoint* start = nullptr;
+    for (CCheckPoint* point : checkPoints) {
+        if (!point)
+            continue;
+        if (point->gameObject().name() == "checkPoint_0")
+            start = point;
+        point->useEvent = false;
+        for (std::size_t i = 0; i < point->InitObjects.size(); ++i) {
+            GameObject* object = point->InitObjects[i];
+            ObjectTypeCheckInit(object);
+            if (object)
+                initHierarchy(*object);
+        }
+    }
+    if (!start && !checkPoints.empty())
+        start = checkPoints.front();
+    if (start)
+        start->useEvent = true;
+    if (player) {
+        if (start)
+            player->setPlayerInitPosition(start->transform().position());
+        player->setCheckPoint(0);
+        player->iDeathCount = 0;
+    }
+    hideRetryAndLives();
+}
+
+void CGame::onClickContinue()
+{
+    if (isAlreadyContinueClick)
+        return;
+    isAlreadyContinueClick = true;
+    bool shown = false;
+    if (MultiPlayMenuManager* k = MultiPlayMenuManager::Instance) {
+        k->playSound = [this] { PlaySound(); };
+        k->stopSound = [this] { stopSound(); };
+        k->AdComplateAction = [this] { AD_Complate(); };
+        shown = k->ShowAD(true);
+    }
+    // No advert can be shown: the continue completes at once.
+    if (!shown)
+        AD_Complate();
+}
+
+void CGame::AD_Complate()
+{
+    isAlreadyContinueClick = false;
+    // A stage opened without the progress keeper can show no advert, so its continue is given at
+    // once rather than leaving a button that never answers.
+    if (player)
+        player->iDeathCount = 0;
+    hideRetryAndLives();
+}
+
+void CGame::hideRetryAndLives()
+{
+    isShowRetry = false;
+    fShowHpTime = 0;
+    setAlpha(HpICon, 0);
+    setAlpha(HpCount, 0);
+    if (HPUI)
+        HPUI->setActive(false);
 }
 
 void CGame::processPauseUI()
@@ -183,6 +291,13 @@ void CGame::setPauseAlpha(float a)
 {
     for (UIWidget* w : {static_cast<UIWidget*>(playSprite), static_cast<UIWidget*>(playLabel),
                         static_cast<UIWidget*>(exitSprite), static_cast<UIWidget*>(exitLabel), PauseUIfilter})
+        setAlpha(w, a);
+}
+
+void CGame::setRetryAlpha(float a)
+{
+    for (UIWidget* w : {static_cast<UIWidget*>(restartSprite), static_cast<UIWidget*>(restartLabel),
+                        static_cast<UIWidget*>(continueSprite), static_cast<UIWidget*>(continuetLabel), RetryUIfilter})
         setAlpha(w, a);
 }
 

@@ -4,7 +4,9 @@
 #include "game/player/player.h"
 #include "game/stage/cgame.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -42,8 +44,15 @@ void describeStage(Engine& engine, nlohmann::ordered_json& summary)
             {"grounded", controller && controller->isGrounded()},
             {"deaths", player->iDeathCount},
             {"key", player->hasKey},
+            {"dead", player->isDie()},
         };
+        // Lives left in this attempt, and the checkpoint a death now respawns at.
+        summary["lives_left"] = std::max(CGame::MAX_LIFE - player->iDeathCount, 0);
+        summary["checkpoint"] = player->CheckPoint();
+        summary["holding"] = player->heldObject() ? player->heldObject()->name() : std::string();
     }
+    summary["retry_shown"] = game->retryWanted();
+    summary["paused"] = game->pauseShown();
     summary["stage_cleared"] = game->isStageCleared();
 }
 

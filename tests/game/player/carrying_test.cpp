@@ -1,0 +1,162 @@
+// Grabbing, pushing, pulling and letting go of boxes and carts.
+#include "platform/physics/rigidbody2d.h"
+#include "../objects/switch_fixture.h"
+
+namespace gloam::test {
+namespace {
+
+class Carrying : public SwitchTest {
+protected:
+    /// A box whose near face stands `gap` right of the player's centre.
+    void loadBox(float gap, const std::string& more = "", const std::string& crateFields = "")
+    {
+        loadSwitches(R"({"template": "box", "name": "Crate", "position": )" + vec(gap + 0.2f, 0) + crateFields + "}," +
+                     more);
+        crate = engine().find("Crate");
+        frames(10);
+    }
+    void hold(Key k, int n)
+    {
+        frame(0.02, [k](Input& in) { in.keyEvent(k, true); });
+        for (int i = 1; i < n; ++i)
+            frame();
+        frame(0.02, [k](Input& in) { in.keyEvent(k, false); });
+    }
+    float playerX() { return player->transform().position().x; }
+    GameObject* crate = nullptr;
+};
+
+struct GrabRow {
+    const char* name;
+    float gap;
+    /// A crate this close would be shoved off by the player's own collider unless it is kinematic.
+    const char* bodyType;
+    /// Where the grab step ends, from the design's grab distance of 0.07.
+    float stepTo;
+};
+class GrabStep : public SwitchTableTest<GrabRow> {};
+
+TEST_P(GrabStep, StepsSoThatTheGapBecomesTheGrabDistance)
+{
+    const GrabRow& row = GetParam();
+    loadSwitches(R"({"template": "box", "name": "Crate", "position": )" + vec(row.gap + 0.2f, 0) +
+                 R"(, "components": [{"type": "Rigidbody2D", "bodyType": ")" + row.bodyType + R"("}]},)");
+    frames(10);
+    player->setAction();
+    EXPECT_EQ(player->heldObject(), engine().find("Crate"));
+    EXPECT_TRUE(player->steppingToGrab());
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::PushBoxIdle);
+    runGameSeconds(0.5);
+    EXPECT_FALSE(player->steppingToGrab());
+    EXPECT_NEAR(player->transform().position().x, row.stepTo, 2e-3f);
+    // Held as a child while it stands still.
+    EXPECT_EQ(engine().find("Crate")->parent(), &player->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, GrabStep,
+                         ::testing::Values(GrabRow{"farStepsTowards", 0.15f, "dynamic", 0.15f - 0.07f},
+                                           GrabRow{"nearStepsBack", 0.05f, "kinematic", 0.05f - 0.07f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Carrying, NothingToGrabOrNoRoomBehind)
+{
+    loadBox(0.3f);
+    player->setAction();
+    EXPECT_EQ(player->heldObject(), nullptr) << "0.3 away is out of reach";
+
+    loadBox(0.15f, R"({"template": "box", "name": "Behind", "position": [-0.28, 0, 0]},)");
+    player->setAction();
+    EXPECT_EQ(player->heldObject(), nullptr) << "a box 0.08 behind leaves no room to pull";
+}
+
+TEST_F(Carrying, PushingMovesTheBoxAheadPullingDragsItAlong)
+{
+    loadBox(0.1f);
+    player->setAction();
+    runGameSeconds(0.3);
+    ASSERT_EQ(player->heldObject(), crate);
+
+    float crateX = crate->transform().position().x;
+    hold(Key::Right, 60);
+    EXPECT_GT(crate->transform().position().x, crateX + 0.3f);
+    EXPECT_EQ(player->heldObject(), crate);
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::PushBoxIdle);
+
+    crateX = crate->transform().position().x;
+    float fromX = playerX();
+    hold(Key::Left, 60);
+    EXPECT_EQ(player->heldObject(), crate);
+    EXPECT_LT(playerX(), fromX - 0.3f);
+    // Pulled along at the grab distance.
+    EXPECT_NEAR(crate->transform().position().x - playerX(), crateX - fromX, 0.02f);
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::PullBoxIdle);
+}
+
+TEST_F(Carrying, PushSpeedIsSevenTenthsOfTheRunSpeed)
+{
+    // Without friction the step keeps the velocity the push gave.
+    loadBox(0.1f, "", R"(, "components": [{"type": "BoxCollider2D", "friction": 0}])");
+    player->setAction();
+    runGameSeconds(0.3);
+    // Nearer than 0.069: the box is let off the player and pushed.
+    crate->transform().setPosition({playerX() + 0.06f + 0.2f, 0, 0});
+    auto* body = crate->getComponent<Rigidbody2D>();
+    float fastest = 0;
+    frame(0.02, [](Input& in) { in.keyEvent(Key::Right, true); });
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        fastest = std::max(fastest, body->velocity().x);
+    }
+    EXPECT_NEAR(fastest, 0.7f * player->runSpeed, 0.02f);
+}
+
+TEST_F(Carrying, LettingGoAndJumping)
+{
+    loadBox(0.1f);
+    player->setAction();
+    runGameSeconds(0.3);
+    player->ButtonUncatchObject();
+    EXPECT_EQ(player->heldObject(), nullptr);
+    EXPECT_NE(crate->parent(), &player->gameObject());
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Idle);
+
+    // A jump lets go without forcing the idle state.
+    player->setAction();
+    runGameSeconds(0.3);
+    ASSERT_EQ(player->heldObject(), crate);
+    player->setJump();
+    EXPECT_EQ(player->heldObject(), nullptr);
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Jump);
+}
+
+TEST_F(Carrying, DyingLetsGo)
+{
+    loadBox(0.1f);
+    player->setAction();
+    runGameSeconds(0.3);
+    player->onDie();
+    EXPECT_EQ(player->heldObject(), nullptr);
+    EXPECT_NE(crate->parent(), &player->gameObject());
+}
+
+TEST_F(Carrying, AHeldCartKeepsItsHeightAndIsPushedAhead)
+{
+    loadSwitches(R"({"template": "cart", "name": "Cart", "position": [0.4, 0, 0]},)");
+    GameObject* cart = engine().find("Cart");
+    frames(10);
+    float height = cart->transform().position().y;
+    player->setAction();
+    runGameSeconds(0.3);
+    ASSERT_EQ(player->heldObject(), cart);
+    EXPECT_NE(cart->parent(), &player->gameObject()) << "a cart rolls on its wheels, it is not carried";
+    cart->transform().setPosition({cart->transform().position().x, height + 0.05f, 0});
+    frame();
+    EXPECT_NEAR(cart->transform().position().y, height, 1e-4);
+    float cartX = cart->transform().position().x;
+    hold(Key::Right, 60);
+    EXPECT_EQ(player->heldObject(), cart);
+    EXPECT_GT(cart->transform().position().x, cartX + 0.3f);
+}
+
+} // namespace
+} // namespace gloam::test
