@@ -63,6 +63,8 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
     for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();
         replay.feed(frame, engine.input(), engine.screen().width, engine.screen().height);
+        if (replay.applicationPause() >= 0)
+            engine.applicationPause(replay.applicationPause() == 1);
         requestScreenshots(runtime, options.screenshots, frame);
         engine.frame(1.0 / fps);
         ++ran;

@@ -23,6 +23,8 @@ struct PlanStep {
     Key tap = Key::Count;
     bool touch = false;
     Vec2 touchAt;
+    /// 1 sends the application to the background, 0 brings it back, -1 neither.
+    int app = -1;
     long forFrames = -1; // -1: until the condition holds
     Json until;
     long withinFrames = 0;
@@ -97,7 +99,7 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
         }
         plan.expect = j["expect"];
     }
-    static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "for", "until", "within", "note"};
+    static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "app", "for", "until", "within", "note"};
     for (std::size_t i = 0; i < j["steps"].size(); ++i) {
         const Json& e = j["steps"][i];
         std::string where = path + ": step " + std::to_string(i + 1) + ": ";
@@ -143,6 +145,14 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
             step.touch = true;
             step.touchAt = {t[0].get<float>(), t[1].get<float>()};
         }
+        if (e.contains("app")) {
+            std::string a = e["app"].is_string() ? e["app"].get<std::string>() : "";
+            if (a != "pause" && a != "resume") {
+                error = where + "\"app\" is \"pause\" or \"resume\"";
+                return false;
+            }
+            step.app = a == "pause" ? 1 : 0;
+        }
         if (!readSeconds(e, "for", 600, error, where) || !readSeconds(e, "within", 600, error, where))
             return false;
         if (e.contains("for") && e.contains("until")) {
@@ -157,7 +167,7 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
             step.until = e["until"];
             step.withinFrames = framesOf(e.value("within", Json(20.0)), plan.fps);
         } else {
-            // A bare tap or touch lasts a frame more, so the press is seen before the next step.
+            // A bare tap, touch or application event lasts a frame more, so the press is seen before the next step.
             step.forFrames = e.contains("for") ? std::max(1L, framesOf(e["for"], plan.fps)) : 2;
         }
         plan.steps.push_back(std::move(step));
@@ -271,6 +281,8 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     auto step = [&]() {
         engine.input().beginFrame();
         replay.feed(frame, engine.input(), engine.screen().width, engine.screen().height);
+        if (replay.applicationPause() >= 0)
+            engine.applicationPause(replay.applicationPause() == 1);
         engine.frame(dt);
         ++frame;
     };
@@ -290,6 +302,13 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
         if (st.touch) {
             touchEvent(TouchPhase::Began, st.touchAt);
             touchDown = true;
+        }
+        if (st.app >= 0) {
+            ReplayEvent e;
+            e.frame = frame;
+            e.isApp = true;
+            e.appPaused = st.app == 1;
+            replay.events.push_back(e);
         }
         long started = frame;
         for (;;) {

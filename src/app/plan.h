@@ -11,7 +11,8 @@
 //
 // A step holds its keys for its whole length ("hold": key names, "jump" and "act" allowed for
 // space and e), taps one key on its first frame ("tap") or touches a viewport point for one frame
-// ("touch", x and y in 0..1 from the bottom left). It lasts "for" seconds, or "until" its
+// ("touch", x and y in 0..1 from the bottom left) or sends the application to the background or
+// back ("app": "pause" or "resume"). It lasts "for" seconds, or "until" its
 // condition holds (at most "within" seconds, 20 by default; past that the plan fails, naming the
 // step). Conditions are the dotted keys of the headless summary ("player.x", "stage_cleared",
 // "last_scene") or "object:NAME.x", "object:NAME.y", "object:NAME.active" for any object named NAME,

@@ -53,7 +53,7 @@ std::string summaryLineOf(const std::string& out)
 // Walk to the ledge, jump onto it and stop: the same run whether planned or replayed.
 constexpr const char* kLedgePlan = R"({"scene": "sandbox-walk", "steps": [
     {"for": 0.5},
-    {"hold": ["right"], "until": {"player.x": {"min": 2.0}}},
+    {"hold": ["right"], "until": {"player.x": {"min": 2.2}}},
     {"hold": ["right"], "tap": "jump", "for": 0.8},
     {"until": {"player.grounded": true}, "within": 3}],
   "expect": {"player.y": {"min": 0.25}, "player.grounded": true}})";

@@ -48,6 +48,21 @@ void CTriggerObject::stopRoutine(RoutineHandle& handle)
 
 void CTriggerObject::findTargetPosition() { TargetPosition = Etc::getChildGameObject(&gameObject(), "TargetPosition"); }
 
+bool CTriggerObject::areaOverlaps(const Collider2D& other)
+{
+    areaColliders_.clear();
+    gameObject().getComponentsInChildren(areaColliders_);
+    Bounds b = other.bounds();
+    for (const Collider2D* c : areaColliders_) {
+        if (!c->isTrigger() || !c->isActiveAndEnabled())
+            continue;
+        Bounds a = c->bounds();
+        if (a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y)
+            return true;
+    }
+    return false;
+}
+
 void CTriggerObject::touchPlayer(Collider2D& other, bool entering)
 {
     if (!other.gameObject().compareTag("Player"))
@@ -58,8 +73,14 @@ void CTriggerObject::touchPlayer(Collider2D& other, bool entering)
             player = body->gameObject().getComponent<CPlayer>();
     if (!player)
         return;
+    // Only the switch's trigger area counts: the player's own collider is a trigger, so a solid
+    // part of the switch (a battery's body) touching it reports as well.
+    bool inArea = areaOverlaps(other);
+    if (entering && inArea)
+        player->setTouchTrigger(&gameObject());
     // Leaving clears whatever switch the player stood at, even where two areas overlap.
-    player->setTouchTrigger(entering ? &gameObject() : nullptr);
+    if (!entering && !inArea)
+        player->setTouchTrigger(nullptr);
 }
 
 void registerCTriggerObject(ComponentRegistry& registry)

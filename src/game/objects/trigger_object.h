@@ -7,10 +7,13 @@
 #include "platform/core/component.h"
 #include "platform/core/routines.h"
 
+#include <vector>
+
 namespace gloam {
 
 class ComponentRegistry;
 class GameObject;
+class Collider2D;
 class SmoothFollow;
 
 class CTriggerObject : public Component {
@@ -73,6 +76,10 @@ public:
     bool usedCamera() const { return isUsedCamera; }
     bool cameraDisabled() const { return isDontUseCamera; }
 
+private:
+    /// The switch's colliders, gathered at each touch report.
+    std::vector<Collider2D*> areaColliders_;
+
 protected:
     /// Runs list at once when delay is not above kImmediateDelay, else starts DelayTrigger and
     /// returns its handle.
@@ -82,6 +89,8 @@ protected:
     /// The hand-operated kinds: a collider tagged "Player" entering or leaving the switch's area
     /// tells the player which switch it stands at.
     void touchPlayer(Collider2D& other, bool entering);
+    /// Whether one of the switch's own trigger colliders overlaps other.
+    bool areaOverlaps(const Collider2D& other);
     /// Stops the delayed run held in handle, if any, and forgets it.
     void stopRoutine(RoutineHandle& handle);
     /// A new delayed run replaces the held handle without stopping the older run; a list run at

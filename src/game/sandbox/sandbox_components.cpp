@@ -1,6 +1,7 @@
 #include "game/sandbox/sandbox_components.h"
 
 #include "platform/core/engine.h"
+#include "game/sandbox/sandbox_gate.h"
 #include "game/sandbox/systems_probes.h"
 #include "platform/data/schema.h"
 
@@ -42,6 +43,7 @@ void registerSandboxComponents(ComponentRegistry& registry)
                      .field("strNextScene", &SandboxSequence::strNextScene)
                      .op<&SandboxSequence::hideSelf>("hideSelf"));
     registerSystemsProbes(registry);
+    registerSandboxGate(registry);
 }
 
 } // namespace gloam

@@ -50,6 +50,7 @@ void describeStage(Engine& engine, nlohmann::ordered_json& summary)
         summary["lives_left"] = std::max(CGame::MAX_LIFE - player->iDeathCount, 0);
         summary["checkpoint"] = player->CheckPoint();
         summary["holding"] = player->heldObject() ? player->heldObject()->name() : std::string();
+        summary["at_switch"] = player->touchedSwitch() ? player->touchedSwitch()->name() : std::string();
     }
     summary["retry_shown"] = game->retryWanted();
     summary["paused"] = game->pauseShown();

@@ -71,7 +71,16 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
         if (ev.frame < previous)
             return fail(error, path, where, "frame " + std::to_string(ev.frame) + " comes before frame " + std::to_string(previous));
         previous = ev.frame;
-        if (e.contains("key")) {
+        if (e.contains("app")) {
+            std::string a = e["app"].is_string() ? e["app"].get<std::string>() : "";
+            if (a != "pause" && a != "resume")
+                return fail(error, path, where, "\"app\" is \"pause\" or \"resume\", got " + e["app"].dump());
+            ev.isApp = true;
+            ev.appPaused = a == "pause";
+            for (const auto& [k, v] : e.items())
+                if (k != "frame" && k != "app")
+                    return fail(error, path, where, "unknown key \"" + k + "\"");
+        } else if (e.contains("key")) {
             if (!e["key"].is_string() || keyFromName(e["key"].get<std::string>()) == Key::Count)
                 return fail(error, path, where, "unknown key " + e["key"].dump());
             ev.isKey = true;
@@ -117,7 +126,9 @@ std::string Replay::toJson() const
     for (const ReplayEvent& e : events) {
         Json ev;
         ev["frame"] = e.frame;
-        if (e.isKey) {
+        if (e.isApp) {
+            ev["app"] = e.appPaused ? "pause" : "resume";
+        } else if (e.isKey) {
             ev["key"] = std::string(keyName(e.key));
             if (e.keyAction != 0)
                 ev["phase"] = e.keyAction == 1 ? "down" : "up";
@@ -152,11 +163,14 @@ void Replay::feed(long frame, Input& input, int screenWidth, int screenHeight)
     for (Key k : releaseNext_)
         input.keyEvent(k, false);
     releaseNext_.clear();
+    appPause_ = -1;
     while (next_ < events.size() && events[next_].frame < frame)
         ++next_; // a replay started late skips what is past
     while (next_ < events.size() && events[next_].frame == frame) {
         const ReplayEvent& e = events[next_++];
-        if (e.isKey) {
+        if (e.isApp) {
+            appPause_ = e.appPaused ? 1 : 0;
+        } else if (e.isKey) {
             input.keyEvent(e.key, e.keyAction != 2);
             if (e.keyAction == 0)
                 releaseNext_.push_back(e.key);

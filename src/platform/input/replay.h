@@ -3,11 +3,14 @@
 //
 //   {"fps": 50, "events": [{"frame": 12, "finger": 0, "phase": "began", "x": 0.30, "y": 0.50},
 //                          {"frame": 80, "key": "escape"},
-//                          {"frame": 90, "key": "right", "phase": "down"}, ...]}
+//                          {"frame": 90, "key": "right", "phase": "down"},
+//                          {"frame": 200, "app": "pause"}, {"frame": 260, "app": "resume"}, ...]}
 //
 // x and y are viewport coordinates (0..1, origin bottom left). A finger that is down and has no
 // event in a frame is stationary. A key event without a phase is a tap: down on its frame, up on
-// the next. Frames count from 0; events are in frame order.
+// the next. An "app" event is the application going to the background ("pause") or coming back
+// ("resume"); the runner hands it to the engine before the frame. Frames count from 0; events are
+// in frame order.
 #include "platform/input/input.h"
 
 #include <string>
@@ -24,6 +27,9 @@ struct ReplayEvent {
     Key key = Key::Count;
     /// For keys: 0 tap, 1 down, 2 up.
     int keyAction = 0;
+    /// An application pause or resume instead of input.
+    bool isApp = false;
+    bool appPaused = false;
 };
 
 class Replay {
@@ -39,11 +45,15 @@ public:
 
     /// Feeds the events of this frame into input (screen in pixels).
     void feed(long frame, Input& input, int screenWidth, int screenHeight);
+    /// After feed: 1 when this frame's events sent the application to the background, 0 when they
+    /// brought it back, -1 when neither.
+    int applicationPause() const { return appPause_; }
     long lastFrame() const { return events.empty() ? -1 : events.back().frame; }
 
 private:
     std::size_t next_ = 0;
     std::vector<Key> releaseNext_;
+    int appPause_ = -1;
 };
 
 /// Collects what the player did in the window, frame by frame.

@@ -362,6 +362,8 @@ TEST_F(Switches, LeavingOneOfTwoOverlappingSwitchAreasTouchesNeither)
     component<CButtonBox>("Left").onTriggerEnter2D(body);
     component<CGearStick>("Right").onTriggerEnter2D(body);
     EXPECT_EQ(player->touchedSwitch(), engine().find("Right"));
+    // Out of the left area, still inside the right one.
+    player->transform().setPosition({0.45f, 0, -0.2f});
     component<CButtonBox>("Left").onTriggerExit2D(body);
     EXPECT_EQ(player->touchedSwitch(), nullptr);
 }

@@ -49,6 +49,25 @@ TEST(ReplayTest, RoundTripThroughTheRecorder)
     EXPECT_EQ(back.events[2].keyAction, 2);
 }
 
+TEST(ReplayTest, ApplicationPauseAndResumeArriveOnTheirFramesAndSurviveARoundTrip)
+{
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(R"({"events": [{"frame": 2, "app": "pause"}, {"frame": 5, "app": "resume"}]})", "run.json", r,
+                              error))
+        << error;
+    Replay back;
+    ASSERT_TRUE(Replay::parse(r.toJson(), "back.json", back, error)) << error;
+    Input input;
+    std::vector<int> seen;
+    for (long frame = 0; frame < 7; ++frame) {
+        input.beginFrame();
+        back.feed(frame, input, 1280, 720);
+        seen.push_back(back.applicationPause());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{-1, -1, 1, -1, -1, 0, -1}));
+}
+
 struct BadReplay {
     const char* name;
     const char* text;
@@ -79,6 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"UnknownKey", R"({"events": [{"frame": 1, "key": "f13"}]})", "run.json: event 0: unknown key \"f13\""},
         BadReplay{"NegativeFrame", R"({"events": [{"frame": -1, "key": "escape"}]})",
                   "run.json: event 0: \"frame\" must be a whole number >= 0"},
+        BadReplay{"BadApp", R"({"events": [{"frame": 1, "app": "sleep"}]})",
+                  "run.json: event 0: \"app\" is \"pause\" or \"resume\", got \"sleep\""},
         BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
