@@ -73,7 +73,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         if (s.frame >= ran)
             err << "gloam: screenshot " << s.file << " was for frame " << s.frame << ", but the run ended after " << ran
                 << " frames\n";
-    out << summaryLine(engine, firstScene, ran, fps, options.seed) << '\n';
+    out << summaryLine(engine, firstScene, ran, fps, options.seed, options.watch) << '\n';
     return 0;
 }
 

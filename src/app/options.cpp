@@ -29,9 +29,9 @@ std::string usageText()
            "      play in a window (1280x720, resizable; F11 fullscreen, F12 screenshot);\n"
            "      --record writes what you do as a replay\n"
            "  gloam --headless [--scene NAME] [--replay FILE] [--frames N] [--fps F] [--seed S]\n"
-           "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]...\n"
+           "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]... [--watch NAME]...\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
-           "      and print one JSON summary line\n"
+           "      and print one JSON summary line (--watch adds an object's x, y and active flag)\n"
            "      --grain: the old film's strength for this run, 0 to 100 (default: the stored\n"
            "      setting, else 100)\n"
            "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME]\n"
@@ -127,6 +127,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.fps = f;
+        } else if (a == "--watch") {
+            if (!need(i, a, v))
+                return false;
+            o.watch.push_back(v);
         } else if (a == "--seed") {
             long s;
             if (!need(i, a, v))
@@ -152,8 +156,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         }
     }
     bool headless = o.mode == Options::Mode::Headless;
-    if (!headless && (!o.replayFile.empty() || o.frames || o.fps || !o.screenshots.empty())) {
-        error = "--replay, --frames, --fps and --screenshot go with --headless";
+    if (!headless && (!o.replayFile.empty() || o.frames || o.fps || !o.screenshots.empty() || !o.watch.empty())) {
+        error = "--replay, --frames, --fps, --screenshot and --watch go with --headless";
         return false;
     }
     if ((!o.solveFile.empty() || !o.writeReplayFile.empty()) && !headless) {

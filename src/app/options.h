@@ -25,6 +25,8 @@ struct Options {
     std::string prefsDir;
     std::optional<int> grain;       // window and headless: film grain in percent for this run
     std::vector<ScreenshotRequest> screenshots;
+    /// headless: objects whose place and active flag the summary reports under "objects"
+    std::vector<std::string> watch;
     std::vector<std::string> checkFiles;
     std::string saveFile;
 };

@@ -2,19 +2,24 @@
 
 #include "app/runtime.h"
 #include "game/stage/stage_summary.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
+
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
 namespace gloam {
 
-std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed)
+std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed,
+                        const std::vector<std::string>& watch)
 {
-    return summaryJson(engine, firstScene, frames, fps, seed).dump();
+    return summaryJson(engine, firstScene, frames, fps, seed, watch).dump();
 }
 
 nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene, long frames, double fps,
-                                   std::uint64_t seed)
+                                   std::uint64_t seed, const std::vector<std::string>& watch)
 {
     nlohmann::ordered_json j;
     j["first_scene"] = firstScene;
@@ -27,6 +32,26 @@ nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene
     j["seed"] = seed;
     j["game_time"] = std::round(engine.time().timeAsDouble() * 1000.0) / 1000.0;
     describeStage(engine, j);
+    if (!watch.empty()) {
+        nlohmann::ordered_json objects = nlohmann::ordered_json::object();
+        for (const std::string& name : watch) {
+            const GameObject* found = nullptr;
+            for (const auto& o : engine.activeScene().objects())
+                if (!o->destroyed() && o->name() == name) {
+                    found = o.get();
+                    break;
+                }
+            if (!found) {
+                objects[name] = nullptr;
+                continue;
+            }
+            Vec3 p = found->transform().position();
+            objects[name] = {{"x", std::round(static_cast<double>(p.x) * 1000.0) / 1000.0 + 0.0},
+                             {"y", std::round(static_cast<double>(p.y) * 1000.0) / 1000.0 + 0.0},
+                             {"active", found->activeInHierarchy()}};
+        }
+        j["objects"] = std::move(objects);
+    }
     return j;
 }
 

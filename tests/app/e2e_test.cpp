@@ -145,10 +145,23 @@ TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
     std::string args = "--headless --scene \"" + scene + "\" --replay " + replay.string();
     if (r.contains("frames"))
         args += " --frames " + std::to_string(r["frames"].get<long>());
+    // "object:NAME.field" in the plan reads the summary's watched object NAME.
+    Json expect = Json::object();
+    Json planned = p.contains("expect") ? p["expect"] : Json::object();
+    for (const auto& [key, want] : planned.items()) {
+        if (!key.starts_with("object:")) {
+            expect[key] = want;
+            continue;
+        }
+        std::string rest = key.substr(7);
+        std::string name = rest.substr(0, rest.rfind('.'));
+        args += " --watch \"" + name + "\"";
+        expect["objects." + rest] = want;
+    }
     int status = 0;
     std::string out = runGloam(args, status);
     ASSERT_EQ(status, 0) << "stage \"" << scene << "\": " << out;
-    expectSummary(summaryOf(out), p.value("expect", Json::object()), "stage \"" + scene + "\": " + out);
+    expectSummary(summaryOf(out), expect, "stage \"" + scene + "\": " + out);
 }
 
 // A stage is a puzzle: holding right and jumping every half second for a minute must not clear it.

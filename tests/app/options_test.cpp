@@ -43,7 +43,9 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--grain", "101"}, "--grain wants a whole percent from 0 to 100, got \"101\""},
         {{"--headless", "--grain", "half"}, "--grain wants a whole percent from 0 to 100, got \"half\""},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot wants FILE@FRAME (a frame number of at least 0), got \"shot.png\""},
-        {{"--frames", "10"}, "--replay, --frames, --fps and --screenshot go with --headless"},
+        {{"--frames", "10"}, "--replay, --frames, --fps, --screenshot and --watch go with --headless"},
+        {{"--watch", "Key"}, "--replay, --frames, --fps, --screenshot and --watch go with --headless"},
+        {{"--headless", "--watch"}, "--watch needs a value"},
         {{"--headless", "--record", "r.json"}, "--record plays in the window; it cannot be combined with another mode"},
         {{"--headless", "--check"}, "--check cannot be combined with the other mode given"},
     };

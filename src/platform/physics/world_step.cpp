@@ -33,6 +33,14 @@ bool WorldCore::carriedByKinematicParent(const Rigidbody2D& rb, const Pose& pose
             carrier = body;
     if (!carrier || carrier->bodyType_ != BodyType::Kinematic)
         return false;
+    // Only a body that rests on its carrier is moved by the sweep; one merely parented to a
+    // kinematic body without touching it (a box held by the player) goes with the drag.
+    bool touching = false;
+    for (const b2ContactEdge* e = rb.body_->GetContactList(); e && !touching; e = e->next)
+        touching = e->other == carrier->body_ && e->contact->IsTouching() && !e->contact->GetFixtureA()->IsSensor() &&
+                   !e->contact->GetFixtureB()->IsSensor();
+    if (!touching)
+        return false;
     Vec2 carrierMove = poseOf(carrier->transform()).position - carrier->stepPosition_;
     Vec2 ownMove = pose.position - fromB2(rb.body_->GetPosition());
     // Moved by code as well (or turned with its carrier): placed where the transform says.

@@ -89,7 +89,8 @@ TEST_F(StagePieces, DoorEnteredFromTheLeftKeepsFacingRight)
     loadStage(kDoorOverride);
     player->hasKey = true;
     frames(40);
-    walk(true, 80);
+    // Far enough for the player's slim body to reach the door's area.
+    walk(true, 100);
     ASSERT_TRUE(player->isMovingToDoor());
     frames(60);
     EXPECT_NEAR(player->transform().position().x, 1.5f, 1e-4);
@@ -122,7 +123,8 @@ TEST_F(StagePieces, DoorInitLetsThePlayerInAgain)
     auto* door = find("ExitDoor")->getComponent<CDoor>();
     player->hasKey = true;
     frames(40);
-    walk(true, 80);
+    // Far enough for the player's slim body to reach the door's area.
+    walk(true, 100);
     ASSERT_TRUE(door->entered());
     game->ObjectTypeCheckInit(find("ExitDoor"));
     EXPECT_FALSE(door->entered());
