@@ -113,6 +113,8 @@ struct SlopeCase {
     float slopeLimit;
     bool climbs;
     bool upSlope;
+    /// The slope speed factor at this angle (keys (-90, 1.5), (0, 1), (90, 0), flat tangents).
+    float factor;
 };
 
 void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
@@ -143,9 +145,8 @@ TEST_P(BottomRayMeetsASlope, ClimbsBelowTheLimitAndStopsAtIt)
     EXPECT_EQ(c->isGoingUpSlope(), k.climbs);
     EXPECT_EQ(c->isUpSlope(), k.upSlope);
     if (k.climbs) {
-        float factor = c->slopeSpeedMultiplier.evaluate(k.degrees);
-        EXPECT_NEAR(pos().x - before.x, 0.1f * factor, 1e-3f);
-        EXPECT_NEAR(pos().y - before.y, 0.1f * factor * std::tan(k.degrees * kDeg2Rad), 1e-3f);
+        EXPECT_NEAR(pos().x - before.x, 0.1f * k.factor, 1e-3f);
+        EXPECT_NEAR(pos().y - before.y, 0.1f * k.factor * std::tan(k.degrees * kDeg2Rad), 1e-3f);
         EXPECT_TRUE(c->collisionState.below);
         EXPECT_EQ(c->velocity.y, 0);
     } else {
@@ -155,24 +156,71 @@ TEST_P(BottomRayMeetsASlope, ClimbsBelowTheLimitAndStopsAtIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controller, BottomRayMeetsASlope,
-    ::testing::Values(SlopeCase{"Gentle30UnderLimit50", 30, 50, true, false},
-                      SlopeCase{"Steep45UnderLimit50IsUpSlope", 45, 50, true, true},
-                      SlopeCase{"Slope30AboveLimit25", 30, 25, false, false},
-                      SlopeCase{"SlopeAtExactlyTheLimit", 30, -1, false, false}),
+    ::testing::Values(SlopeCase{"Gentle30UnderLimit50", 30, 50, true, false, 0.7407f},
+                      SlopeCase{"Steep45UnderLimit50IsUpSlope", 45, 50, true, true, 0.5f},
+                      SlopeCase{"At39NotYetAnUpSlope", 39, 50, true, false, 0.5994f},
+                      SlopeCase{"At41AnUpSlope", 41, 50, true, true, 0.5665f},
+                      SlopeCase{"Slope30AboveLimit25", 30, 25, false, false, 0},
+                      SlopeCase{"SlopeAtExactlyTheLimit", 30, -1, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerWorld, ClimbingJumpPassesTheSlopeUnchanged)
 {
-    world(flatGround() + "," + slope(30, 0) + "," + mover(-0.26f, 0, R"(, "slopeLimit": 50)"));
-    ground();
-    Vec3 before = pos();
+    // A move whose y is at least 0.07 is a jump.
+    struct Case {
+        float dy;
+        bool jump;
+    };
+    for (const Case& k : {Case{0.07f, true}, Case{0.069f, false}}) {
+        SCOPED_TRACE(k.dy);
+        world(flatGround() + "," + slope(30, 0) + "," + mover(-0.26f, 0, R"(, "slopeLimit": 50)"));
+        ground();
+        Vec3 before = pos();
 
-    c->move({0.1f, 0.07f, 0}, false);
+        c->move({0.1f, k.dy, 0}, false);
 
-    EXPECT_NEAR(pos().x - before.x, 0.1f, kEps);
-    EXPECT_NEAR(pos().y - before.y, 0.07f, kEps);
-    EXPECT_FALSE(c->isGoingUpSlope());
-    EXPECT_EQ(hits.size(), 1u) << "the pass ends after the bottom ray";
+        EXPECT_EQ(c->isGoingUpSlope(), !k.jump);
+        if (!k.jump) {
+            EXPECT_NEAR(pos().x - before.x, 0.1f * 0.7407f, 1e-3f) << "bent onto the slope";
+            continue;
+        }
+        EXPECT_NEAR(pos().x - before.x, 0.1f, kEps);
+        EXPECT_NEAR(pos().y - before.y, k.dy, kEps);
+        EXPECT_EQ(hits.size(), 1u) << "the pass ends after the bottom ray";
+    }
+}
+
+TEST_F(ControllerWorld, SlopeSpeedCurveKeysAndValues)
+{
+    world(flatGround() + "," + mover(0, 0));
+    struct Case {
+        float degrees, factor;
+    };
+    // Hermite with flat tangents between (-90, 1.5), (0, 1) and (90, 0).
+    for (const Case& k : {Case{-90, 1.5f}, Case{-30, 1.1296f}, Case{0, 1}, Case{30, 0.7407f}, Case{45, 0.5f},
+                          Case{90, 0}})
+        EXPECT_NEAR(c->slopeSpeedMultiplier.evaluate(k.degrees), k.factor, 1e-4f) << k.degrees;
+}
+
+TEST_F(ControllerWorld, DownSlopeProbeReachesTan75TimesTheHalfWidth)
+{
+    // Standing on a slope rising right, the box rests on its right rays: under its centre the
+    // surface lies 0.23 x tan 30° = 0.1328 below the box, 0.1528 below the probe's start. The
+    // probe is tan 75° x 0.23 = 0.8584 long, so it still finds the slope 0.705 higher up.
+    struct Case {
+        float lift;
+        bool found;
+    };
+    for (const Case& k : {Case{0.69f, true}, Case{0.72f, false}}) {
+        SCOPED_TRACE(k.lift);
+        world(slope(30, 0) + "," + mover(2, slopeHeight(30, 0, 2) + 0.3f));
+        c->warpToGrounded();
+        ASSERT_TRUE(c->isGrounded());
+        Vec3 p = pos();
+        t.object("Mover").transform().setPosition({p.x, p.y + k.lift, p.z});
+        c->move({-0.01f, -0.001f, 0}, false);
+        EXPECT_EQ(c->collisionState.movingDownSlope, k.found);
+    }
 }
 
 struct DownSlopeCase {

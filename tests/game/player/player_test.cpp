@@ -319,6 +319,25 @@ INSTANTIATE_TEST_SUITE_P(Player, Landing,
                       LandingCase{"WalkOffALowStepIsSilent", 0.1f, false, 0, State::Run}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct DropCase {
+    float height;
+    int landingSounds;
+};
+
+class Drop : public PlayerWorld, public ::testing::WithParamInterface<DropCase> { };
+
+TEST_P(Drop, SoundsTheLandingOnlyAfterAFallFasterThan1_7)
+{
+    // Falling from rest in frames of 0.02 s: 1.6 units/s after 0.144 fallen, 1.8 after 0.18.
+    world(flatGround() + "," + player(0, GetParam().height, R"("sounds": )" + sounds(1)) + "," + stageObjects(), 0);
+    frames(40);
+    EXPECT_TRUE(c->isGrounded());
+    EXPECT_EQ(played, GetParam().landingSounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Drop, ::testing::Values(DropCase{0.17f, 0}, DropCase{0.2f, 1}),
+                         [](const auto& info) { return "From" + std::to_string(static_cast<int>(info.param.height * 100)); });
+
 struct JumpCase {
     const char* name;
     double fps;
@@ -334,7 +353,7 @@ TEST_P(JumpByFrameRate, TakeOffSpeedFollowsTheSmoothedRealFrameRate)
     const JumpCase& k = GetParam();
     world(flatGround() + "," + player(0, 0) + "," + stageObjects(), 0);
     // Long enough for the smoothed frame time to settle on this rate.
-    frames(60, 0, 1.0 / k.fps);
+    frames(200, 0, 1.0 / k.fps);
     ASSERT_TRUE(c->isGrounded());
 
     p->setJump();
@@ -348,10 +367,83 @@ TEST_P(JumpByFrameRate, TakeOffSpeedFollowsTheSmoothedRealFrameRate)
 }
 
 INSTANTIATE_TEST_SUITE_P(Player, JumpByFrameRate,
-    ::testing::Values(JumpCase{"At50Fps", 50, 0.5f},    // √10
-                      JumpCase{"At9Fps", 9, 0.76f},     // √15.2
-                      JumpCase{"At12Fps", 12, 0.66f},
-                      JumpCase{"At47Fps", 47, 0.51f}),
+    // Every row at its lower bound and just below it.
+    ::testing::Values(JumpCase{"At60Fps", 60, 0.5f}, JumpCase{"At50Fps", 50, 0.5f}, // √10
+                      JumpCase{"At49_9Fps", 49.9, 0.51f}, JumpCase{"At45Fps", 45, 0.51f},
+                      JumpCase{"At44_9Fps", 44.9, 0.52f}, JumpCase{"At40Fps", 40, 0.52f},
+                      JumpCase{"At39_9Fps", 39.9, 0.53f}, JumpCase{"At35Fps", 35, 0.53f},
+                      JumpCase{"At34_9Fps", 34.9, 0.54f}, JumpCase{"At30Fps", 30, 0.54f},
+                      JumpCase{"At29_9Fps", 29.9, 0.56f}, JumpCase{"At25Fps", 25, 0.56f},
+                      JumpCase{"At24_9Fps", 24.9, 0.58f}, JumpCase{"At20Fps", 20, 0.58f},
+                      JumpCase{"At19_9Fps", 19.9, 0.63f}, JumpCase{"At15Fps", 15, 0.63f},
+                      JumpCase{"At14_9Fps", 14.9, 0.66f}, JumpCase{"At10Fps", 10, 0.66f},
+                      JumpCase{"At9_9Fps", 9.9, 0.76f}, JumpCase{"At9Fps", 9, 0.76f}), // √15.2
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DampingCase {
+    const char* name;
+    bool grounded;
+    /// Horizontal speed after one and two frames of 0.02 s: lerp(v, 1, k x 0.02), k 20 or 5.
+    float first, second;
+};
+
+void PrintTo(const DampingCase& c, std::ostream* os) { *os << c.name; }
+
+class Damping : public PlayerWorld, public ::testing::WithParamInterface<DampingCase> { };
+
+TEST_P(Damping, SpeedApproachesTheTargetFasterOnTheGround)
+{
+    const DampingCase& k = GetParam();
+    world((k.grounded ? flatGround() + "," : std::string()) + player(0, 0) + "," + stageObjects(), k.grounded ? 5 : 0);
+    frames(1, +1);
+    EXPECT_NEAR(p->playerVelocity().x, k.first, 1e-4f);
+    frames(1, +1);
+    EXPECT_NEAR(p->playerVelocity().x, k.second, 1e-4f);
+    EXPECT_EQ(c->isGrounded(), k.grounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Damping,
+    ::testing::Values(DampingCase{"Grounded", true, 0.4f, 0.64f}, DampingCase{"Airborne", false, 0.1f, 0.19f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FootstepCase {
+    const char* name;
+    bool uphill;
+    int state;
+    /// Frames of 0.0065 s between steps: 38 (0.247 s) for the run's 0.245 s, 43 (0.2795 s) for 0.275 s.
+    int frames;
+};
+
+void PrintTo(const FootstepCase& c, std::ostream* os) { *os << c.name; }
+
+class Footsteps : public PlayerWorld, public ::testing::WithParamInterface<FootstepCase> { };
+
+TEST_P(Footsteps, ComeEveryQuarterSecondOrSoByState)
+{
+    const FootstepCase& k = GetParam();
+    std::string ground = flatGround() + (k.uphill ? "," + slope(45, 0.5f) : std::string());
+    world(ground + "," + player(0, 0, R"("sounds": )" + sounds(0)) + "," + stageObjects());
+    int frame = 0;
+    while (p->state() != k.state && frame++ < 400)
+        frames(1, +1, 0.0065);
+    frames(60, +1, 0.006); // the first step may come early
+    ASSERT_EQ(p->state(), k.state);
+    std::vector<int> at;
+    for (int i = 0; i < 150; ++i) {
+        int before = played;
+        frames(1, +1, 0.0065);
+        if (played > before)
+            at.push_back(i);
+    }
+    ASSERT_GE(at.size(), 3u);
+    for (std::size_t i = 1; i < at.size(); ++i)
+        EXPECT_EQ(at[i] - at[i - 1], k.frames);
+    EXPECT_EQ(p->state(), k.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, Footsteps,
+    ::testing::Values(FootstepCase{"Running", false, State::Run, 38},
+                      FootstepCase{"WalkingUphill", true, State::UphillWalk, 43}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerWorld, TurningStartsFromYawZeroAndCompletesAfterTwoTenthsOfTheTimer)
@@ -455,6 +547,21 @@ TEST_F(PlayerWorld, LowGravityShowsTheFallWhileAirborne)
         frames(1, +1);
     frames(5, +1);
     EXPECT_EQ(p->state(), State::Fall);
+}
+
+TEST_F(PlayerWorld, FadesInAtHalfAUnitOfCutPerSecond)
+{
+    world(flatGround() + "," + player(0, 0) + "," + stageObjects(), 0);
+    Material& cut = MaterialLibrary::global().get("player-dissolve");
+    EXPECT_FLOAT_EQ(cut.getFloat("_Cut", -1), 0.3f);
+    struct Step {
+        int frames;
+        float cut;
+    };
+    for (const Step& s : {Step{1, 0.29f}, Step{9, 0.2f}, Step{19, 0.01f}, Step{1, 0}, Step{5, 0}}) {
+        frames(s.frames);
+        EXPECT_NEAR(cut.getFloat("_Cut", -1), s.cut, 1e-4f);
+    }
 }
 
 TEST_F(PlayerWorld, DeathDissolvesInPlaceAndInitBringsThePlayerBack)

@@ -98,7 +98,7 @@ TEST_F(Respawn, PutsThePlayerBackAndResetsTouchAndCamera)
     EXPECT_EQ(game->moveTouchId(), -1);
     EXPECT_NEAR(player->transform().position().x, start.x, 1e-4);
     auto* follow = find("Camera")->getComponent<SmoothFollow>();
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.5f);
     EXPECT_EQ(player->iDeathCount, 1);
 }
 

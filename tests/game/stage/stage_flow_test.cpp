@@ -267,6 +267,8 @@ TEST_F(StageFlow, BackKeyWhilePausedLeavesAtPlaySpeed)
     log::Capture logged;
     frame(0.02, [](Input& in) { in.keyEvent(Key::Escape, true); });
     EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.8f);
+    // The test engine builds no title scene: the refusal names the scene asked for.
+    EXPECT_TRUE(logged.contains("scene \"Main\"")) << logged.joined();
 }
 
 TEST_F(StageFlow, PanelsAreSetUpHidden)

@@ -1,4 +1,5 @@
 // The touch step: which finger moves the player and which way, as a table of finger histories.
+#include "platform/ui/ui_event_trigger.h"
 #include "stage_fixture.h"
 
 namespace gloam::test {
@@ -138,6 +139,39 @@ TEST_F(StageTest, AResizedWindowMovesTheButtonsAndCornersAlong)
             EXPECT_EQ(game->moveTouchRightward(), fromEdge > 0) << fromEdge;
             frame(0.02, [&](Input& in) { in.touchEvent(0, TouchPhase::Ended, at); });
         }
+    }
+}
+
+TEST_F(StageTest, TapsAtTheEdgesOfTheJumpAndActionButtons)
+{
+    loadStage();
+    frames(3);
+    int presses[2] = {0, 0};
+    const char* names[2] = {"ActionButton", "JumpButton"};
+    for (int b = 0; b < 2; ++b) {
+        GameObject* button = Etc::getChildGameObject(engine().find("Controller"), names[b]);
+        ASSERT_NE(button, nullptr);
+        button->getComponent<UIEventTrigger>()->append(UITriggerEvent::Press, [&presses, b] { ++presses[b]; });
+    }
+    struct Tap {
+        float x, y;
+        int button; // -1: neither
+    };
+    // At 1280 units wide: the action button's 110 x 111 box is centred at (540, -271), the jump
+    // button's at (355, -271).
+    const Tap taps[] = {
+        {540, -271, 0}, {594, -271, 0}, {596, -271, -1}, {486, -271, 0}, {484, -271, -1},
+        {540, -216, 0}, {540, -214.5f, -1}, {540, -326, 0}, {540, -327.5f, -1},
+        {355, -271, 1}, {409, -271, 1}, {411, -271, -1}, {301, -271, 1}, {299, -271, -1},
+        {355, -216, 1}, {355, -214.5f, -1}, {450, -271, -1},
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(std::to_string(tap.x) + ", " + std::to_string(tap.y));
+        int before[2] = {presses[0], presses[1]};
+        touch(0, TouchPhase::Began, tap.x, tap.y);
+        touch(0, TouchPhase::Ended, tap.x, tap.y);
+        for (int b = 0; b < 2; ++b)
+            EXPECT_EQ(presses[b] - before[b], tap.button == b ? 1 : 0) << names[b];
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(Follow, FollowsInThePhysicsStepOnlyWhenAsked)
 TEST_F(Follow, LookAwayStartsStrictlyAfterTheDelay)
 {
     follow->ChangeTargetAndReturn(other, 1.0f);
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.5f);
     t.frames(1, 0.15); // exactly the delay: not above it
     EXPECT_EQ(follow->target, player);
     t.frames(1, 0.01);
@@ -78,7 +78,7 @@ TEST_F(Follow, LookAwayStartsStrictlyAfterTheDelay)
     t.frames(1, 0.02);
     EXPECT_EQ(follow->target, player);
     EXPECT_FALSE(follow->isChangingTarget());
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.2f);
 }
 
 TEST_F(Follow, ZeroReturnTimeEndsInTheTickOfTheSwitch)
@@ -91,7 +91,7 @@ TEST_F(Follow, ZeroReturnTimeEndsInTheTickOfTheSwitch)
     t.frames(1, 0.1);
     EXPECT_EQ(follow->target, player);
     EXPECT_FALSE(follow->isChangingTarget());
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.2f);
     EXPECT_NEAR(camPos().x, settled.x, 1e-4);
     EXPECT_NEAR(camPos().y, settled.y, 1e-4);
 }
@@ -116,12 +116,12 @@ TEST_F(Follow, InitReturnsToThePlayerWithTheSlowGlide)
     follow->init();
     EXPECT_EQ(follow->target, player);
     EXPECT_FALSE(follow->isChangingTarget());
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.5f);
     t.frames(10);
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kLookAwaySmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.5f);
     follow->ChangeTargetAndReturn(other, 0.1f);
     t.frames(20);
-    EXPECT_EQ(follow->smoothTime(), SmoothFollow::kFollowSmoothTime);
+    EXPECT_EQ(follow->smoothTime(), 0.2f);
 }
 
 TEST_F(Follow, CullsAgainstTheFiveUnitBoxOrTheCamerasViewIfWider)
@@ -190,7 +190,7 @@ TEST(FollowDeadPlayer, LookAwayIsIgnoredWhileThePlayerIsDead)
     t.frames(20);
     EXPECT_FALSE(follow.isChangingTarget());
     EXPECT_EQ(follow.target, &playerObject);
-    EXPECT_EQ(follow.smoothTime(), SmoothFollow::kFollowSmoothTime);
+    EXPECT_EQ(follow.smoothTime(), 0.2f);
 }
 
 } // namespace
