@@ -2,6 +2,7 @@
 // areas on the player, deadly lights, blinking objects and their reset after a death.
 #include "game/objects/blink_object.h"
 #include "game/objects/door.h"
+#include "game/objects/elevator.h"
 #include "game/objects/force_area.h"
 #include "game/objects/light.h"
 #include "game/objects/move_object.h"
@@ -9,8 +10,10 @@
 #include "game/stage/stage_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/light/light2d.h"
+#include "platform/light/light_system.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "support/alloc_hook.h"
 
 namespace gloam::test {
 namespace {
@@ -291,6 +294,23 @@ TEST_F(StagePieces, ThePlayerRidesPlatformsAndElevatorsAtEveryFrameRate)
             EXPECT_NEAR(carrier->transform().position().y, c.to.y - 0.1f, 1e-4) << c.name << " at " << fps << " fps";
             EXPECT_EQ(s.player->gameObject().parent(), carrier) << c.name << " at " << fps << " fps";
         }
+}
+
+TEST_F(StagePieces, SteadyFramesOfTheSandboxStageAllocateNothing)
+{
+    // Blinking, sliding, lifting and an elevator ride, all at once.
+    engine().addSystem(std::make_unique<LightSystem>(engine()));
+    engine().setBuildList({"sandbox-stage"});
+    ASSERT_TRUE(engine().loadSceneNow("sandbox-stage"));
+    auto* elevator = engine().find("Elevator")->getComponent<CElevator>();
+    elevator->useSwitch();
+    frames(400); // up, arrived, ready again; every list has run once
+    elevator->useSwitch();
+    AllocationCounter counter;
+    counter.start();
+    frames(300);
+    EXPECT_EQ(counter.stop(), 0);
+    EXPECT_NEAR(engine().find("Elevator")->transform().position().y, 0, 1e-4) << "rode down meanwhile";
 }
 
 } // namespace
