@@ -6,12 +6,15 @@
 #include "game/objects/force_area.h"
 #include "game/objects/light.h"
 #include "game/objects/move_object.h"
+#include "game/objects/object.h"
+#include "game/objects/swing_door.h"
 #include "game/player/player_fixture.h"
 #include "game/stage/stage_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/light/light2d.h"
 #include "platform/light/light_system.h"
 #include "platform/render/material.h"
+#include "platform/physics/rigidbody2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/alloc_hook.h"
 
@@ -311,6 +314,61 @@ TEST_F(StagePieces, SteadyFramesOfTheSandboxStageAllocateNothing)
     frames(300);
     EXPECT_EQ(counter.stop(), 0);
     EXPECT_NEAR(engine().find("Elevator")->transform().position().y, 0, 1e-4) << "rode down meanwhile";
+}
+
+TEST_F(StagePieces, ARespawnResetsEveryListedPiece)
+{
+    // One piece of each kind, listed for the stage start; each is changed, then the player dies.
+    loadStage(R"({"checkPoint_0": {"components": [{"type": "CCheckPoint", "InitObjects":
+                   ["/Slider", "/Crate", "/Gate", "/Blinker", "/Area", "/Lamp", "/Elevator", "/Stage/door/ExitDoor"]}]},
+                 "door": {"position": [6, 0, 0], "children": [{"template": "exit-door", "name": "ExitDoor"}]}})",
+              R"({"name": "Slider", "position": [-3, 2, 0], "components": [
+                     {"type": "CMoveObject", "bMove": true, "destination": [-1, 2, 0], "returnPosition": [-3, 2, 0]}]},
+                 {"name": "Crate", "tag": "BOX", "position": [-4, 0.2, 0], "components": [
+                     {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.4, 0.4]}, {"type": "CObject"}]},
+                 {"template": "swing-door", "name": "Gate", "position": [4, 0, 0]},
+                 {"name": "Blinker", "components": [{"type": "CBlinkObject", "fShowTime": 0.3, "fCloseTime": 5}]},
+                 {"template": "force-area", "name": "Area", "position": [-6, 0, 0]},
+                 )" + lamp("Lamp", true) +
+                  R"({"template": "elevator", "name": "Elevator", "position": [3, 0, 0], "components": [
+                     {"type": "CMoveObject", "destination": [3, 2, 0], "returnPosition": [3, 0, 0]}]},)");
+    frames(10);
+    auto* slider = engine().find("Slider")->getComponent<CMoveObject>();
+    GameObject* crate = engine().find("Crate");
+    auto* gate = engine().find("Gate")->getComponent<CSwingDoor>();
+    auto* blink = engine().find("Blinker")->getComponent<CBlinkObject>();
+    auto* area = engine().find("Area")->getComponent<CForceArea>();
+    auto* lampLight = engine().find("Lamp")->getComponent<CLight>();
+    auto* elevator = engine().find("Elevator")->getComponent<CElevator>();
+    auto* door = find("ExitDoor")->getComponent<CDoor>();
+
+    slider->isMoveStop();
+    crate->transform().setPosition({-2, 3, 0});
+    gate->onTrigger();
+    area->disable();
+    lampLight->onTrigger();
+    elevator->useSwitch();
+    player->hasKey = true;
+    player->transform().setPosition({6, 0, -0.2f});
+    frames(40); // the door takes the player in; the blinker hides; the gate falls; the elevator rides
+    ASSERT_TRUE(door->entered());
+    ASSERT_FALSE(blink->isShown());
+
+    player->onDie();
+    for (int i = 0; i < 100 && player->isDie(); ++i)
+        frame();
+    ASSERT_FALSE(player->isDie());
+    EXPECT_TRUE(slider->bMove);
+    EXPECT_EQ(slider->transform().localPosition(), Vec3(-3, 2, 0));
+    EXPECT_EQ(crate->transform().localPosition(), Vec3(-4, 0.2f, 0));
+    EXPECT_EQ(engine().find("Gate")->getComponent<Rigidbody2D>()->bodyType(), BodyType::Kinematic);
+    EXPECT_EQ(engine().find("Gate")->transform().localPosition(), Vec3(4, 0, 0));
+    EXPECT_TRUE(blink->isShown());
+    EXPECT_TRUE(engine().find("Area")->getComponent<BoxCollider2D>()->enabled());
+    EXPECT_TRUE(engine().find("Lamp")->getComponent<Light2D>()->enabled());
+    EXPECT_TRUE(elevator->isEnable);
+    EXPECT_FALSE(elevator->IsOn());
+    EXPECT_FALSE(door->entered());
 }
 
 } // namespace
