@@ -58,6 +58,27 @@ TEST_F(Machines, TheBoatCarriesThePlayerAfloat)
     EXPECT_FALSE(player->isDie());
 }
 
+TEST_F(Machines, StepsOffTheBoatAndStaysAsItSailsAway)
+{
+    // The boat moored against a pier level with its deck.
+    loadStage(R"({"Player": {"position": [4.7, 1.6, -0.2]}})", std::string(kMachines) + R"(
+        {"name": "Pier", "position": [7, 0.58, 0], "components": [{"type": "BoxCollider2D", "size": [3, 1.17]}]},)");
+    boat = engine().find("Boat")->getComponent<CShip>();
+    object("Boat").transform().setPosition({4.8f, 1, 0});
+    frames(100);
+    ASSERT_EQ(player->gameObject().parent(), &object("Boat"));
+    for (int i = 0; i < 120; ++i)
+        frame(0.02, [](Input& in) { in.keyEvent(Key::Right, true); });
+    frame(0.02, [](Input& in) { in.keyEvent(Key::Right, false); });
+    float x = player->transform().position().x;
+    ASSERT_GT(x, 5.7f); // on the pier
+    boat->moveLeft();
+    frames(150);
+    EXPECT_LT(object("Boat").transform().position().x, 4.0f);
+    EXPECT_NEAR(player->transform().position().x, x, 0.05f);
+    EXPECT_NE(player->gameObject().parent(), &object("Boat"));
+}
+
 TEST_F(Machines, ARespawnPutsTheBoatAndTheWaterBack)
 {
     load(R"({"checkPoint_0": {"components": [{"type": "CCheckPoint", "InitObjects": ["/Boat", "/Tank"]}]}})");
