@@ -4,6 +4,7 @@
 #include "platform/data/schema.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace gloam {
@@ -347,9 +348,9 @@ bool FieldTraits<AnimationClip>::read(const Json& j, AnimationClip& out, LoadCon
         latest = std::max(latest, e.time);
     if (j.contains("length")) {
         const Json& length = j["length"];
-        if (!length.is_number() || length.get<double>() < 0)
-            return ctx.error(where + "\"length\" must be a number of seconds, 0 or more, got " + describeJson(length));
-        out.length = length.get<float>();
+        if (!length.is_number() || !std::isfinite(length.get<double>()) || !Range::atLeast(0).contains(length.get<double>()))
+            return ctx.error(where + "\"length\" must be a number of seconds from 0 up to 100000, got " + describeJson(length));
+        out.length = static_cast<float>(length.get<double>());
         if (latest > out.length)
             ok = ctx.error(where + "a key or event at " + seconds(latest) + " lies past the length " + seconds(out.length));
     } else {

@@ -3,6 +3,7 @@
 #include "platform/data/schema.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace gloam {
 
@@ -13,7 +14,11 @@ std::string describeJson(const nlohmann::ordered_json& j)
     case nlohmann::ordered_json::value_t::array: return "a list";
     case nlohmann::ordered_json::value_t::null: return "null";
     default: {
-        std::string s = j.dump();
+        // Long strings are cut before they are quoted, not after.
+        std::string s = j.is_string() && j.get_ref<const std::string&>().size() > 40
+                            ? nlohmann::ordered_json(j.get_ref<const std::string&>().substr(0, 40)).dump(
+                                  -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                            : j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         if (s.size() > 40)
             s = s.substr(0, 37) + "...";
         return s;
@@ -21,25 +26,51 @@ std::string describeJson(const nlohmann::ordered_json& j)
     }
 }
 
-bool readNumber(const nlohmann::ordered_json& j, double& out, LoadContext& ctx)
+namespace {
+
+std::string shortNumber(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+} // namespace
+
+std::string Range::text() const
+{
+    if (!minOpen && !maxOpen)
+        return shortNumber(min) + ".." + shortNumber(max);
+    return std::string(minOpen ? "above " : "from ") + shortNumber(min) + (maxOpen ? " below " : " up to ") +
+           shortNumber(max);
+}
+
+bool readNumber(const nlohmann::ordered_json& j, double& out, LoadContext& ctx, const Range& range)
 {
     if (!j.is_number())
         return ctx.error("expected a number, got " + describeJson(j));
-    out = j.get<double>();
-    if (!std::isfinite(out))
-        return ctx.error("expected a finite number");
+    double v = j.get<double>();
+    if (!std::isfinite(v) || !range.contains(v))
+        return ctx.error("expected a number " + std::string(range.minOpen || range.maxOpen ? "" : "in ") + range.text() +
+                         ", got " + describeJson(j));
+    out = v;
     return true;
 }
 
 bool readFloats(const nlohmann::ordered_json& j, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
-                const char* what)
+                const char* what, const Range& range)
 {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
         return ctx.error(std::string("expected ") + what + ", got " + describeJson(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number())
             return ctx.error(std::string("expected ") + what + " of numbers, got " + describeJson(j[i]) + " in it");
-        out[i] = j[i].get<float>();
+        double v = j[i].get<double>();
+        if (!std::isfinite(v) || !range.contains(v))
+            return ctx.error(std::string("expected ") + what + " of numbers " +
+                             (range.minOpen || range.maxOpen ? "" : "in ") + range.text() + ", got " +
+                             describeJson(j[i]) + " in it");
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
@@ -48,7 +79,7 @@ bool FieldTraits<LayerMask>::read(const nlohmann::ordered_json& j, LayerMask& ou
 {
     if (j.is_number_integer() || j.is_number_unsigned()) {
         long long v = j.get<long long>();
-        if (v < 0 || v > 0xffffffffLL)
+        if (v < 0 || v > 0xffffffffLL || (j.is_number_unsigned() && j.get<unsigned long long>() > 0xffffffffULL))
             return ctx.error("a layer mask must lie in 0..4294967295, got " + describeJson(j));
         out = LayerMask(static_cast<std::uint32_t>(v));
         return true;
@@ -56,7 +87,9 @@ bool FieldTraits<LayerMask>::read(const nlohmann::ordered_json& j, LayerMask& ou
     if (j.is_array()) {
         std::uint32_t bits = 0;
         for (const auto& layer : j) {
-            if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+            // Compared wide: 2^32 must not pass as layer 0.
+            if (!layer.is_number_integer() || layer.get<long long>() < 0 || layer.get<long long>() > 31 ||
+                (layer.is_number_unsigned() && layer.get<unsigned long long>() > 31))
                 return ctx.error("expected layer numbers 0..31, got " + describeJson(layer));
             bits |= 1u << layer.get<int>();
         }

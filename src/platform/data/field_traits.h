@@ -4,6 +4,10 @@
 // (optionally [time, value, inTangent, outTangent]); object references as paths (see
 // LoadContext::refer); component references as the path of the object that carries it; action
 // lists as [{"target": path, "component": type, "op": name, "once": bool}, ...].
+//
+// Every number read from data lies in a range: -100000..100000 unless the field declares its
+// own (see Range), and within what its member type holds. Nothing huge, infinite or out of its
+// meaning gets past the loader to the physics or the drawing.
 #include "platform/core/action_list.h"
 #include "platform/core/curve.h"
 #include "platform/core/layer_mask.h"
@@ -12,17 +16,70 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+#include <concepts>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 namespace gloam {
 
+/// Data numbers (world units, seconds, speeds, counts) lie within this unless a field says more.
+inline constexpr double kDataLimit = 1e5;
+
+/// The values a number field accepts: from min to max, each end in or out.
+///   .field("mass", &CBox::mass, Range::above(0))          // (0, 100000]
+///   .field("iSteps", &CChain::iSteps, Range::between(1, 64))
+struct Range {
+    double min = -kDataLimit;
+    double max = kDataLimit;
+    bool minOpen = false;
+    bool maxOpen = false;
+
+    static constexpr Range between(double lo, double hi) { return {lo, hi, false, false}; }
+    static constexpr Range atLeast(double lo, double hi = kDataLimit) { return {lo, hi, false, false}; }
+    static constexpr Range above(double lo, double hi = kDataLimit) { return {lo, hi, true, false}; }
+
+    constexpr bool contains(double v) const
+    {
+        return (minOpen ? v > min : v >= min) && (maxOpen ? v < max : v <= max);
+    }
+    /// "-100000..100000", "above 0 up to 100000".
+    std::string text() const;
+};
+
+/// A declared range, narrowed to what the member type can hold (no wrap-around or overflow).
+template <class M>
+constexpr Range fitRange(Range r)
+{
+    if constexpr (std::is_integral_v<M>) {
+        // Past 2^53 a double no longer holds every whole number, and 2^63 itself does not convert.
+        constexpr double exact = 9007199254740992.0;
+        r.min = std::max({r.min, static_cast<double>(std::numeric_limits<M>::lowest()), -exact});
+        r.max = std::min({r.max, static_cast<double>(std::numeric_limits<M>::max()), exact});
+    } else if constexpr (std::is_same_v<M, float>) {
+        r.min = std::max(r.min, static_cast<double>(-std::numeric_limits<float>::max()));
+        r.max = std::min(r.max, static_cast<double>(std::numeric_limits<float>::max()));
+    }
+    return r;
+}
+
+/// The default range of a member type: kDataLimit, narrowed to what the type can hold.
+template <class M>
+constexpr Range defaultRange()
+{
+    return fitRange<M>(Range());
+}
+
 /// A short form of a JSON value for messages: "abc" -> "\"abc\"", objects -> "an object".
 std::string describeJson(const nlohmann::ordered_json& j);
-bool readNumber(const nlohmann::ordered_json& j, double& out, LoadContext& ctx);
+/// A finite number within range (the default one unless given).
+bool readNumber(const nlohmann::ordered_json& j, double& out, LoadContext& ctx, const Range& range = Range());
+/// A list of minCount..maxCount numbers, each within range.
 bool readFloats(const nlohmann::ordered_json& j, float* out, std::size_t minCount, std::size_t maxCount, LoadContext& ctx,
-                const char* what);
+                const char* what, const Range& range = Range());
 bool readActionList(const nlohmann::ordered_json& j, ActionList& out, LoadContext& ctx);
 
 /// Reads one field value of member type M; reports problems through the context and returns false.
@@ -46,11 +103,15 @@ template <class M>
 struct FieldTraits<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
     static bool read(const nlohmann::ordered_json& j, M& out, LoadContext& ctx)
     {
+        return read(j, out, ctx, defaultRange<M>());
+    }
+    static bool read(const nlohmann::ordered_json& j, M& out, LoadContext& ctx, const Range& range)
+    {
         double v;
-        if (!readNumber(j, v, ctx))
+        if (!readNumber(j, v, ctx, fitRange<M>(range)))
             return false;
         if constexpr (std::is_integral_v<M>) {
-            if (v != static_cast<double>(static_cast<long long>(v)))
+            if (v != std::trunc(v))
                 return ctx.error("expected a whole number, got " + describeJson(j));
         }
         out = static_cast<M>(v);
@@ -71,10 +132,10 @@ struct FieldTraits<std::string> {
 
 template <>
 struct FieldTraits<Vec2> {
-    static bool read(const nlohmann::ordered_json& j, Vec2& out, LoadContext& ctx)
+    static bool read(const nlohmann::ordered_json& j, Vec2& out, LoadContext& ctx, const Range& range = Range())
     {
         float f[2];
-        if (!readFloats(j, f, 2, 2, ctx, "[x, y]"))
+        if (!readFloats(j, f, 2, 2, ctx, "[x, y]", fitRange<float>(range)))
             return false;
         out = {f[0], f[1]};
         return true;
@@ -83,10 +144,10 @@ struct FieldTraits<Vec2> {
 
 template <>
 struct FieldTraits<Vec3> {
-    static bool read(const nlohmann::ordered_json& j, Vec3& out, LoadContext& ctx)
+    static bool read(const nlohmann::ordered_json& j, Vec3& out, LoadContext& ctx, const Range& range = Range())
     {
         float f[3] = {0, 0, 0};
-        if (!readFloats(j, f, 2, 3, ctx, "[x, y, z]"))
+        if (!readFloats(j, f, 2, 3, ctx, "[x, y, z]", fitRange<float>(range)))
             return false;
         out = {f[0], f[1], f[2]};
         return true;
@@ -95,10 +156,10 @@ struct FieldTraits<Vec3> {
 
 template <>
 struct FieldTraits<Color> {
-    static bool read(const nlohmann::ordered_json& j, Color& out, LoadContext& ctx)
+    static bool read(const nlohmann::ordered_json& j, Color& out, LoadContext& ctx, const Range& range = Range())
     {
         float f[4] = {1, 1, 1, 1};
-        if (!readFloats(j, f, 3, 4, ctx, "[r, g, b, a]"))
+        if (!readFloats(j, f, 3, 4, ctx, "[r, g, b, a]", fitRange<float>(range)))
             return false;
         out = {f[0], f[1], f[2], f[3]};
         return true;
@@ -152,9 +213,29 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     }
 };
 
+/// Whether a member type's values can be given a declared Range.
+template <class M>
+concept RangedField = requires(const nlohmann::ordered_json& j, M& m, LoadContext& c, const Range& r) {
+    { FieldTraits<M>::read(j, m, c, r) } -> std::same_as<bool>;
+};
+
 template <class M>
 struct FieldTraits<std::vector<M>> {
     static bool read(const nlohmann::ordered_json& j, std::vector<M>& out, LoadContext& ctx)
+    {
+        return readAll(j, out, ctx, [&ctx](const nlohmann::ordered_json& e, M& m) { return FieldTraits<M>::read(e, m, ctx); });
+    }
+    /// Every element within range.
+    static bool read(const nlohmann::ordered_json& j, std::vector<M>& out, LoadContext& ctx, const Range& range)
+        requires RangedField<M>
+    {
+        return readAll(j, out, ctx,
+                       [&ctx, &range](const nlohmann::ordered_json& e, M& m) { return FieldTraits<M>::read(e, m, ctx, range); });
+    }
+
+private:
+    template <class ReadOne>
+    static bool readAll(const nlohmann::ordered_json& j, std::vector<M>& out, LoadContext& ctx, ReadOne readOne)
     {
         if (!j.is_array())
             return ctx.error("expected a list, got " + describeJson(j));
@@ -163,7 +244,7 @@ struct FieldTraits<std::vector<M>> {
         out.resize(j.size());
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i)
-            ok = FieldTraits<M>::read(j[i], out[i], ctx) && ok;
+            ok = readOne(j[i], out[i]) && ok;
         return ok;
     }
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/data/field_traits.h"
+#include "platform/data/scene_library.h"
 
 namespace gloam {
 
@@ -20,9 +21,23 @@ std::string LoadError::text() const
 }
 
 LoadContext::LoadContext(std::string file, Scene* scene, const SceneLibrary* library)
-    : file_(std::move(file)), scene_(scene), library_(library)
+    : file_(std::move(file)), scene_(scene), library_(library), objectLimit_(kMaxSceneObjects)
 {
 }
+
+bool LoadContext::count(std::size_t& counter)
+{
+    if (overBudget_)
+        return false;
+    if (++counter <= objectLimit_)
+        return true;
+    overBudget_ = true;
+    return error("the file expands to more than " + std::to_string(objectLimit_) + " objects");
+}
+
+bool LoadContext::countExpanded() { return count(expanded_); }
+
+bool LoadContext::countBuilt() { return count(builtCount_); }
 
 void LoadContext::setObject(GameObject* object, std::string path)
 {
@@ -33,7 +48,14 @@ void LoadContext::setObject(GameObject* object, std::string path)
 
 bool LoadContext::error(std::string message)
 {
-    errors_.push_back({file_, objectPath_, field_, std::move(message)});
+    if (errors_.size() > kMaxErrors)
+        return false;
+    if (errors_.size() == kMaxErrors) {
+        errors_.push_back({file_, "", "", "more problems follow; only the first " + std::to_string(kMaxErrors) + " are listed"});
+        return false;
+    }
+    std::string path = objectPath_.empty() && object_ ? object_->path() : objectPath_;
+    errors_.push_back({file_, std::move(path), field_, std::move(message)});
     return false;
 }
 
@@ -41,7 +63,7 @@ void LoadContext::enter(const Place& p)
 {
     object_ = p.object;
     documentRoot_ = p.documentRoot;
-    objectPath_ = p.objectPath;
+    objectPath_ = p.objectPath; // empty when the object gives it
     field_ = p.field;
 }
 

@@ -41,10 +41,24 @@ public:
     void setField(std::string field) { field_ = std::move(field); }
     const std::string& field() const { return field_; }
 
-    /// Records a problem at the current place; always returns false.
+    /// Records a problem at the current place; always returns false. Past kMaxErrors problems a
+    /// last one says so and the rest are dropped.
     bool error(std::string message);
     const std::vector<LoadError>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
+
+    /// Problems kept of one file.
+    static constexpr std::size_t kMaxErrors = 1000;
+
+    /// Counts one object copied out of a template, or one object built; false (with the error
+    /// recorded once) past `limit`, after which overBudget() holds.
+    bool countExpanded();
+    bool countBuilt();
+    bool overBudget() const { return overBudget_; }
+    void setObjectLimit(std::size_t limit) { objectLimit_ = limit; }
+    /// The objects built so far, in the order they were made.
+    void noteBuilt(GameObject& object) { built_.push_back(&object); }
+    const std::vector<GameObject*>& built() const { return built_; }
 
     /// Resolves an object path once the whole file is read. null is allowed (assigns nullptr).
     /// Paths: "/A/B" from the scene root; "~/A" or "A" from the template instance root (the scene
@@ -57,13 +71,17 @@ public:
     GameObject* findPath(const std::string& path, GameObject* holder, GameObject* documentRoot) const;
 
 private:
+    bool count(std::size_t& counter);
+
     struct Place {
         GameObject* object;
         GameObject* documentRoot;
         std::string objectPath;
         std::string field;
     };
-    Place here() const { return {object_, documentRoot_, objectPath_, field_}; }
+    // A place with an object finds its path again from the object, so that deferred steps do not
+    // each hold a copy of a long path.
+    Place here() const { return {object_, documentRoot_, object_ ? std::string() : objectPath_, field_}; }
     void enter(const Place& p);
 
     std::string file_;
@@ -75,6 +93,11 @@ private:
     std::string field_;
     std::vector<LoadError> errors_;
     std::vector<std::pair<Place, std::function<void(LoadContext&)>>> deferred_;
+    std::vector<GameObject*> built_;
+    std::size_t expanded_ = 0;
+    std::size_t builtCount_ = 0;
+    std::size_t objectLimit_;
+    bool overBudget_ = false;
 };
 
 } // namespace gloam

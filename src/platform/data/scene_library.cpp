@@ -1,8 +1,11 @@
 #include "platform/data/scene_library.h"
 
 #include "platform/core/log.h"
+#include "platform/data/json_text.h"
 #include "platform/data/schema.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,41 +14,6 @@ namespace gloam {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-bool readJsonText(const std::string& text, Json& out, std::string& error)
-{
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into line and column.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                (pos == std::string::npos ? what : what.substr(pos));
-        return false;
-    }
-}
-
-bool readFileText(const std::string& path, std::string& text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                    "components", "children", "template", "overrides"};
@@ -68,16 +36,16 @@ Json* childByName(Json& node, const std::string& name)
     return nullptr;
 }
 
-// Merges a patch (object keys) into a node: plain keys replace, components merge by type,
-// children are appended.
-void applyPatch(Json& node, const Json& patch)
+// Merges a patch (object keys) into a node, taking its values: plain keys replace, components
+// merge by type, children are appended.
+void applyPatch(Json& node, Json& patch)
 {
-    for (const auto& [key, value] : patch.items()) {
+    for (auto& [key, value] : patch.items()) {
         if (key == "components" && value.is_array()) {
             Json& list = node["components"];
             if (!list.is_array())
                 list = Json::array();
-            for (const Json& c : value) {
+            for (Json& c : value) {
                 Json* match = nullptr;
                 if (c.is_object() && c.contains("type"))
                     for (Json& existing : list)
@@ -86,19 +54,19 @@ void applyPatch(Json& node, const Json& patch)
                             break;
                         }
                 if (match)
-                    for (const auto& [field, v] : c.items())
-                        (*match)[field] = v;
+                    for (auto& [field, v] : c.items())
+                        (*match)[field] = std::move(v);
                 else
-                    list.push_back(c);
+                    list.push_back(std::move(c));
             }
         } else if (key == "children" && value.is_array()) {
             Json& list = node["children"];
             if (!list.is_array())
                 list = Json::array();
-            for (const Json& c : value)
-                list.push_back(c);
+            for (Json& c : value)
+                list.push_back(std::move(c));
         } else if (key != "overrides" && key != "template") {
-            node[key] = value;
+            node[key] = std::move(value);
         }
     }
 }
@@ -121,14 +89,9 @@ bool SceneLibrary::readBuildList(std::vector<std::string>& names, std::string& e
 {
     std::string path = assetsDir_ + "/scenes/build.json";
     std::string text;
-    if (!readFileText(path, text)) {
-        error = path + ": cannot be read";
-        return false;
-    }
     Json j;
-    std::string parseError;
-    if (!readJsonText(text, j, parseError)) {
-        error = path + ": " + parseError;
+    if (!readTextFile(path, text, error) || !parseJsonText(text, j, error)) {
+        error = path + ": " + error;
         return false;
     }
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
@@ -157,9 +120,9 @@ bool SceneLibrary::build(Scene& scene)
 
 std::vector<LoadError> SceneLibrary::buildFile(const std::string& file, Scene& scene) const
 {
-    std::string text;
-    if (!readFileText(file, text))
-        return {{file, "", "", "cannot be read"}};
+    std::string text, error;
+    if (!readTextFile(file, text, error))
+        return {{file, "", "", error}};
     return buildText(text, file, scene);
 }
 
@@ -168,7 +131,7 @@ std::vector<LoadError> SceneLibrary::buildText(const std::string& text, const st
     LoadContext ctx(file, &scene, this);
     Json j;
     std::string parseError;
-    if (!readJsonText(text, j, parseError)) {
+    if (!parseJsonText(text, j, parseError)) {
         ctx.error(parseError);
         return ctx.errors();
     }
@@ -181,9 +144,13 @@ std::vector<LoadError> SceneLibrary::buildText(const std::string& text, const st
             ctx.error("unknown key \"" + key + "\"");
     bool wasLoading = scene.loading();
     scene.setLoading(true);
-    for (const Json& object : j["objects"])
-        buildObject(object, scene, nullptr, nullptr, ctx, "");
+    for (Json& object : j["objects"]) {
+        if (ctx.overBudget())
+            break;
+        buildObject(object, scene, nullptr, nullptr, ctx, "", 1);
+    }
     ctx.setObject(nullptr, "");
+    checkPlacement(ctx);
     ctx.resolve();
     scene.setLoading(wasLoading);
     return ctx.errors();
@@ -198,11 +165,12 @@ const Json* SceneLibrary::loadTemplate(const std::string& name, std::string& err
         std::optional<Json> loaded;
         Json j;
         std::string parseError;
-        if (name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        std::error_code ec;
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             error = "template name \"" + name + "\" is not a plain name";
-        else if (!readFileText(path, text))
+        else if (!std::filesystem::exists(path, ec))
             error = "unknown template \"" + name + "\" (no " + path + ")";
-        else if (!readJsonText(text, j, parseError))
+        else if (!readTextFile(path, text, parseError) || !parseJsonText(text, j, parseError))
             error = path + ": " + parseError;
         else if (!j.is_object())
             error = path + ": a template is one object";
@@ -223,8 +191,9 @@ bool SceneLibrary::hasTemplate(const std::string& name) const
 
 bool SceneLibrary::expandTemplate(Json& object, LoadContext& ctx, int depth) const
 {
-    if (depth > 16)
-        return ctx.error("templates nest too deep (a template that includes itself?)");
+    if (depth > kMaxTemplateNesting)
+        return ctx.error("templates nest more than " + std::to_string(kMaxTemplateNesting) +
+                         " deep (a template that includes itself?)");
     if (!object["template"].is_string())
         return ctx.error("\"template\" must be a template name");
     std::string error;
@@ -232,24 +201,31 @@ bool SceneLibrary::expandTemplate(Json& object, LoadContext& ctx, int depth) con
     if (!tpl)
         return ctx.error(error);
     Json expanded = *tpl;
-    // Nested instances first, so that overrides can reach into them.
+    // Nested instances first, so that overrides can reach into them. Each node is counted as it
+    // is copied, so templates that multiply one another stop at the object limit, not at the
+    // end of the memory.
     std::vector<Json*> stack{&expanded};
     while (!stack.empty()) {
         Json* node = stack.back();
         stack.pop_back();
-        if (node->contains("template") && !expandTemplate(*node, ctx, depth + 1))
+        if (node->is_object() && node->contains("template")) {
+            if (!expandTemplate(*node, ctx, depth + 1))
+                return false;
+            continue; // its own children were walked by its expansion
+        }
+        if (!ctx.countExpanded())
             return false;
-        if (node->contains("children") && (*node)["children"].is_array())
+        if (node->is_object() && node->contains("children") && (*node)["children"].is_array())
             for (Json& child : (*node)["children"])
                 if (child.is_object())
                     stack.push_back(&child);
     }
+    Json overrides = object.contains("overrides") ? std::move(object["overrides"]) : Json();
     applyPatch(expanded, object);
-    if (object.contains("overrides")) {
-        const Json& overrides = object["overrides"];
+    if (!overrides.is_null()) {
         if (!overrides.is_object())
             return ctx.error("\"overrides\" must map object paths to patches");
-        for (const auto& [path, patch] : overrides.items()) {
+        for (auto& [path, patch] : overrides.items()) {
             Json* node = &expanded;
             std::stringstream segments(path);
             std::string segment;
@@ -268,19 +244,23 @@ bool SceneLibrary::expandTemplate(Json& object, LoadContext& ctx, int depth) con
     return true;
 }
 
-GameObject* SceneLibrary::buildObject(const Json& source, Scene& scene, GameObject* parent, GameObject* documentRoot,
-                                      LoadContext& ctx, const std::string& parentPath) const
+// The loader works on its own copy of the file's tree and takes values out of it as it builds,
+// so nothing is copied per level of children.
+GameObject* SceneLibrary::buildObject(Json& j, Scene& scene, GameObject* parent, GameObject* documentRoot,
+                                      LoadContext& ctx, const std::string& parentPath, int depth) const
 {
-    std::string guessName = source.is_object() && source.contains("name") && source["name"].is_string()
-                                ? source["name"].get<std::string>()
-                                : std::string("?");
+    std::string guessName =
+        j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : std::string("?");
     ctx.setObject(nullptr, parentPath + "/" + guessName);
     ctx.setDocumentRoot(documentRoot);
-    if (!source.is_object()) {
-        ctx.error("expected an object, got " + describeJson(source));
+    if (!j.is_object()) {
+        ctx.error("expected an object, got " + describeJson(j));
         return nullptr;
     }
-    Json j = source;
+    if (depth > kMaxChildDepth) {
+        ctx.error("children nest more than " + std::to_string(kMaxChildDepth) + " levels deep");
+        return nullptr;
+    }
     bool instance = j.contains("template");
     if (instance && !expandTemplate(j, ctx, 0))
         return nullptr;
@@ -291,6 +271,8 @@ GameObject* SceneLibrary::buildObject(const Json& source, Scene& scene, GameObje
         ctx.error("every object needs a \"name\"");
         return nullptr;
     }
+    if (!ctx.countBuilt())
+        return nullptr;
     std::string name = j["name"].get<std::string>();
     std::string path = parentPath + "/" + name;
     GameObject& object = scene.createObject(name, parent);
@@ -298,12 +280,13 @@ GameObject* SceneLibrary::buildObject(const Json& source, Scene& scene, GameObje
         documentRoot = &object;
     ctx.setObject(&object, path);
     ctx.setDocumentRoot(documentRoot);
+    ctx.noteBuilt(object);
 
-    auto readKey = [&](const char* key, auto& value) {
+    auto readKey = [&](const char* key, auto& value, auto... range) {
         if (!j.contains(key))
             return false;
         ctx.setField(key);
-        bool ok = FieldTraits<std::decay_t<decltype(value)>>::read(j[key], value, ctx);
+        bool ok = FieldTraits<std::decay_t<decltype(value)>>::read(j[key], value, ctx, range...);
         ctx.setField("");
         return ok;
     };
@@ -325,7 +308,7 @@ GameObject* SceneLibrary::buildObject(const Json& source, Scene& scene, GameObje
         object.transform().setLocalPosition(v);
     if (readKey("rotation", v))
         object.transform().setLocalEulerAngles(v);
-    if (readKey("scale", v))
+    if (readKey("scale", v, kScaleRange))
         object.transform().setLocalScale(v);
     bool active = true;
     if (readKey("active", active))
@@ -347,11 +330,44 @@ GameObject* SceneLibrary::buildObject(const Json& source, Scene& scene, GameObje
             ctx.setField("children");
             ctx.error("expected a list of objects");
         } else {
-            for (const Json& child : j["children"])
-                buildObject(child, scene, &object, documentRoot, ctx, path);
+            for (Json& child : j["children"]) {
+                if (ctx.overBudget())
+                    break;
+                buildObject(child, scene, &object, documentRoot, ctx, path, depth + 1);
+            }
         }
     }
     return &object;
+}
+
+// Local values are each in range, but a chain of them may still place an object, or scale it,
+// beyond what the physics can take; the whole chain is checked once the tree stands.
+void SceneLibrary::checkPlacement(LoadContext& ctx) const
+{
+    for (GameObject* o : ctx.built()) {
+        Vec3 p = o->transform().position();
+        Vec3 s = o->transform().lossyScale();
+        auto text = [](Vec3 v) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "[%g, %g, %g]", v.x, v.y, v.z);
+            return std::string(buf);
+        };
+        auto outside = [](Vec3 v, double limit) {
+            return !(std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit);
+        };
+        if (outside(p, kDataLimit)) {
+            ctx.setObject(o, o->path());
+            ctx.setField("position");
+            ctx.error("lies outside -100000..100000 in the world, at " + text(p));
+        }
+        if (outside(s, kScaleRange.max)) {
+            ctx.setObject(o, o->path());
+            ctx.setField("scale");
+            ctx.error("the scale in the world, " + text(s) + ", lies outside " +
+                      kScaleRange.text());
+        }
+    }
+    ctx.setObject(nullptr, "");
 }
 
 void SceneLibrary::buildComponent(const Json& j, GameObject& object, LoadContext& ctx) const
@@ -402,7 +418,11 @@ GameObject* SceneLibrary::instantiate(const TemplateRef& ref, Scene& scene, Game
     bool wasLoading = scene.loading();
     std::size_t first = scene.componentCount();
     scene.setLoading(true);
-    GameObject* root = buildObject(instance, scene, parent, nullptr, ctx, parent ? parent->path() : "");
+    int depth = 1;
+    for (GameObject* p = parent; p; p = p->parent())
+        ++depth;
+    GameObject* root = buildObject(instance, scene, parent, nullptr, ctx, parent ? parent->path() : "", depth);
+    checkPlacement(ctx);
     ctx.resolve();
     scene.setLoading(wasLoading);
     if (!ctx.ok()) {

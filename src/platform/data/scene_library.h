@@ -8,6 +8,10 @@
 // where PATH names an object inside the template ("" for its root) and a patch has the keys of an
 // object; a patch's components merge into the template's component of the same type, or are
 // added. A component is {"type": NAME, "enabled": bool, field: value, ...}.
+//
+// Limits, each refused with a located error: children nest at most kMaxChildDepth levels, a file
+// expands to at most kMaxSceneObjects objects, every number lies in its field's range, and every
+// object's place in the world within -100000..100000.
 #include "platform/core/engine.h"
 #include "platform/data/field_traits.h"
 #include "platform/data/load_context.h"
@@ -20,6 +24,15 @@
 #include <vector>
 
 namespace gloam {
+
+/// Levels of children a scene may nest, counting its top objects as the first.
+inline constexpr int kMaxChildDepth = 64;
+/// Templates that include templates, this many deep at most.
+inline constexpr int kMaxTemplateNesting = 16;
+/// The objects of a scene file once its templates are expanded.
+inline constexpr std::size_t kMaxSceneObjects = 100000;
+/// An object's scale, on each axis and in the world.
+inline constexpr Range kScaleRange = Range::between(-1000, 1000);
 
 /// A template named in a field; instanced at run time (effect pools and the like).
 struct TemplateRef {
@@ -58,8 +71,9 @@ public:
 private:
     const nlohmann::ordered_json* loadTemplate(const std::string& name, std::string& error) const;
     bool expandTemplate(nlohmann::ordered_json& object, LoadContext& ctx, int depth) const;
-    GameObject* buildObject(const nlohmann::ordered_json& j, Scene& scene, GameObject* parent,
-                            GameObject* documentRoot, LoadContext& ctx, const std::string& parentPath) const;
+    GameObject* buildObject(nlohmann::ordered_json& j, Scene& scene, GameObject* parent, GameObject* documentRoot,
+                            LoadContext& ctx, const std::string& parentPath, int depth) const;
+    void checkPlacement(LoadContext& ctx) const;
     void buildComponent(const nlohmann::ordered_json& j, GameObject& object, LoadContext& ctx) const;
 
     std::string assetsDir_;

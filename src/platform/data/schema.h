@@ -8,7 +8,8 @@
 //       .op("isMoveOn", &CMoveObject::isMoveOn));
 //
 // A field's JSON form comes from FieldTraits<M> for its member type M; modules add traits for
-// their own types (clips, curves, ...).
+// their own types (clips, curves, ...). Numbers lie in -100000..100000 unless the field declares
+// a Range of its own: .field("fMass", &CBox::fMass, Range::above(0)).
 #include "platform/core/action_list.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -104,6 +105,18 @@ public:
     {
         type_.fields.push_back({std::move(name), [member](Component& c, const Json& j, LoadContext& ctx) {
                                     return FieldTraits<M>::read(j, static_cast<T&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+
+    /// A number, vector or colour field whose values must lie in range (instead of the default
+    /// -100000..100000): .field("mass", &CBox::mass, Range::above(0)).
+    template <class M>
+        requires RangedField<M>
+    Schema& field(std::string name, M T::*member, Range range)
+    {
+        type_.fields.push_back({std::move(name), [member, range](Component& c, const Json& j, LoadContext& ctx) {
+                                    return FieldTraits<M>::read(j, static_cast<T&>(c).*member, ctx, range);
                                 }});
         return *this;
     }

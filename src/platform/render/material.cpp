@@ -186,7 +186,11 @@ bool FieldTraits<Material*>::read(const nlohmann::ordered_json& j, Material*& ou
         for (auto it = floats->begin(); it != floats->end(); ++it) {
             if (!it.value().is_number())
                 return ctx.error("\"" + it.key() + "\" must be a number, got " + describeJson(it.value()));
-            m.setFloat(it.key(), it.value().get<float>());
+            double v = it.value().get<double>();
+            if (!Range().contains(v))
+                return ctx.error("\"" + it.key() + "\" must be a number in " + Range().text() + ", got " +
+                                 describeJson(it.value()));
+            m.setFloat(it.key(), static_cast<float>(v));
         }
     }
     if (auto colors = j.find("colors"); colors != j.end()) {

@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 namespace gloam {
 namespace {
 
 class Gadget : public Component {
 public:
     float fSpeed = 1;
+    float fMass = 1;
+    long iFar = 0;
     bool bOn = false;
     std::string strLabel;
     Vec3 target;
@@ -33,6 +37,8 @@ void registerGadget()
     done = true;
     ComponentRegistry::global().add(Schema<Gadget>("TestGadget")
                                         .field("fSpeed", &Gadget::fSpeed)
+                                        .field("fMass", &Gadget::fMass, Range::above(0))
+                                        .field("iFar", &Gadget::iFar, Range::between(0, 1e6))
                                         .field("bOn", &Gadget::bOn)
                                         .field("strLabel", &Gadget::strLabel)
                                         .field("target", &Gadget::target)
@@ -58,7 +64,7 @@ TEST_F(SceneFileTest, FieldsReferencesAndActionListsAreBound)
 {
     t.load(R"({"objects": [
       {"name": "Lift", "tag": "ELEVATOR", "layer": 17, "position": [1, 2, 0], "rotation": [0, 0, 30],
-       "components": [{"type": "TestGadget", "fSpeed": 2.5, "bOn": true, "strLabel": "up", "target": [3, 4],
+       "components": [{"type": "TestGadget", "fSpeed": 2.5, "iFar": 500000, "bOn": true, "strLabel": "up", "target": [3, 4],
                        "other": "/Lift/Door", "partner": "/Button", "group": ["/Lift", "/Lift/Door"],
                        "onUse": [{"target": "/Button", "component": "TestGadget", "op": "use"},
                                  {"target": "./Door", "component": "TestGadget", "op": "useOnly", "once": true}]}],
@@ -74,6 +80,7 @@ TEST_F(SceneFileTest, FieldsReferencesAndActionListsAreBound)
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->typeName(), "TestGadget");
     EXPECT_FLOAT_EQ(g->fSpeed, 2.5f);
+    EXPECT_EQ(g->iFar, 500000); // a declared range wider than the default
     EXPECT_TRUE(g->bOn);
     EXPECT_EQ(g->strLabel, "up");
     EXPECT_EQ(g->target, Vec3(3, 4, 0));
@@ -129,17 +136,46 @@ TEST_F(SceneFileTest, TemplateInstancedAtRunTime)
 
 struct ErrorCase {
     const char* name;
-    const char* json;
-    const char* expected; // the whole located message
+    std::string json;
+    std::string expected; // the whole located message
 };
+
+// An object nested `levels` deep: {"name": "L1", "children": [{"name": "L2", ...}]}.
+std::string nested(int levels)
+{
+    std::string s;
+    for (int i = 1; i <= levels; ++i)
+        s += "{\"name\": \"L" + std::to_string(i) + "\"" + (i < levels ? ", \"children\": [" : "");
+    for (int i = 1; i <= levels; ++i)
+        s += i < levels ? "}]" : "}";
+    return R"({"objects": [)" + s + "]}";
+}
+
+std::string deepPath(int levels)
+{
+    std::string s;
+    for (int i = 1; i <= levels; ++i)
+        s += "/L" + std::to_string(i);
+    return s;
+}
 
 class LoaderErrors : public SceneFileTest, public ::testing::WithParamInterface<ErrorCase> {};
 
+// Loading and --check read a file the same way: both refuse it with the same first message.
 TEST_P(LoaderErrors, ReportFileObjectPathAndField)
 {
     std::vector<LoadError> errors = build(GetParam().json);
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].text(), GetParam().expected);
+
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gloam-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "bad.json") << GetParam().json;
+    std::vector<LoadError> checked = t.library().check({(dir / "bad.json").string()});
+    std::filesystem::remove_all(dir);
+    ASSERT_FALSE(checked.empty());
+    checked[0].file = "bad.json";
+    EXPECT_EQ(checked[0].text(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,8 +203,70 @@ INSTANTIATE_TEST_SUITE_P(
                   "bad.json: /A: layer: a layer lies in 0..31, got 40"},
         ErrorCase{"UnknownTemplate", R"({"objects": [{"template": "nothing", "name": "A"}]})",
                   "bad.json: /A: unknown template \"nothing\" (no " GLOAM_TEST_FIXTURES "/data/templates/nothing.json)"},
-        ErrorCase{"NotJson", "{\"objects\": [\n  {\"name\": }\n]}", "bad.json: (file): line 2, column 12: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"}),
+        ErrorCase{"NotJson", "{\"objects\": [\n  {\"name\": }\n]}", "bad.json: (file): line 2, column 12: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
+        // Numbers beyond a double, and values the physics cannot take.
+        ErrorCase{"NumberBeyondADouble", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0]}]}",
+                  "bad.json: (file): line 2, column 30: the number 1e400 is too large"},
+        ErrorCase{"HugePosition", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                  "bad.json: /A: position: expected [x, y, z] of numbers in -100000..100000, got 1e+39 in it"},
+        ErrorCase{"HugeScale", R"({"objects": [{"name": "A", "scale": [1, 1e300, 1]}]})",
+                  "bad.json: /A: scale: expected [x, y, z] of numbers in -1000..1000, got 1e+300 in it"},
+        ErrorCase{"HugeBoxSize", R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider2D", "size": [1e30, 1]}]}]})",
+                  "bad.json: /A: BoxCollider2D.size: expected [x, y] of numbers in -100000..100000, got 1e+30 in it"},
+        ErrorCase{"HugeMass", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "mass": 1e300}]}]})",
+                  "bad.json: /A: Rigidbody2D.mass: expected a number in -100000..100000, got 1e+300"},
+        ErrorCase{"HugeGravityScale", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "gravityScale": 1e38}]}]})",
+                  "bad.json: /A: Rigidbody2D.gravityScale: expected a number in -100000..100000, got 1e+38"},
+        ErrorCase{"HugeVelocity", R"({"objects": [{"name": "A", "components": [{"type": "Rigidbody2D", "velocity": [0, -1e39]}]}]})",
+                  "bad.json: /A: Rigidbody2D.velocity: expected [x, y] of numbers in -100000..100000, got -1e+39 in it"},
+        ErrorCase{"HugeGameField", R"({"objects": [{"name": "A", "components": [{"type": "TestGadget", "fSpeed": 2e5}]}]})",
+                  "bad.json: /A: TestGadget.fSpeed: expected a number in -100000..100000, got 200000.0"},
+        ErrorCase{"OutsideADeclaredRange", R"({"objects": [{"name": "A", "components": [{"type": "TestGadget", "fMass": 0}]}]})",
+                  "bad.json: /A: TestGadget.fMass: expected a number above 0 up to 100000, got 0"},
+        ErrorCase{"WholeNumberPast32Bits", R"({"objects": [{"name": "A", "layer": 4294967298}]})",
+                  "bad.json: /A: layer: expected a number in -100000..100000, got 4294967298"},
+        ErrorCase{"LayerListPast32Bits", R"({"objects": [{"name": "A", "components": [{"type": "CharacterController2D", "platformMask": [4294967296]}]}]})",
+                  "bad.json: /A: CharacterController2D.platformMask: expected layer numbers 0..31, got 4294967296"},
+        ErrorCase{"ChainLeavesTheWorld", R"({"objects": [{"name": "A", "position": [90000, 0], "children": [{"name": "B", "position": [20000, 0]}]}]})",
+                  "bad.json: /A/B: position: lies outside -100000..100000 in the world, at [110000, 0, 0]"},
+        ErrorCase{"ChainOfScales", R"({"objects": [{"name": "A", "scale": [100, 1, 1], "children": [{"name": "B", "scale": [100, 1, 1]}]}]})",
+                  "bad.json: /A/B: scale: the scale in the world, [10000, 1, 1], lies outside -1000..1000"},
+        // Nesting and template expansion.
+        ErrorCase{"ChildrenNestTooDeep", nested(65), "bad.json: " + deepPath(65) + ": children nest more than 64 levels deep"},
+        ErrorCase{"JsonNestsTooDeep", R"({"objects": [)" + std::string(300, '[') + "]}",
+                  "bad.json: (file): line 1, column 268: nests deeper than 256 levels"},
+        ErrorCase{"TemplatesMultiplyPastTheLimit", R"({"objects": [{"template": "fan5", "name": "A"}]})",
+                  "bad.json: /A: the file expands to more than 100000 objects"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFileTest, ChildrenNestUpTo64Levels)
+{
+    EXPECT_TRUE(build(nested(64)).empty());
+    EXPECT_NE(t.engine().find("L64"), nullptr);
+}
+
+// Plain objects, side by side: 100,000 build, one more is refused.
+TEST_F(SceneFileTest, AFileHoldsUpTo100000Objects)
+{
+    auto flat = [](int n) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < n; ++i)
+            s += i ? R"(,{"name":"o"})" : R"({"name":"o"})";
+        return s + "]}";
+    };
+    EXPECT_TRUE(build(flat(100000)).empty());
+    test::TestEngine other{assets.string()};
+    std::vector<LoadError> errors = other.library().buildText(flat(100001), "big.json", other.scene());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text(), "big.json: /o: the file expands to more than 100000 objects");
+}
+
+TEST_F(SceneFileTest, AFolderWhereTheFileShouldBeSaysSo)
+{
+    std::vector<LoadError> errors = t.library().buildFile(assets.string(), t.scene());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message, "is a folder, not a file");
+}
 
 TEST_F(SceneFileTest, EveryProblemOfAFileIsReported)
 {
