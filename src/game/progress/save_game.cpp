@@ -1,7 +1,10 @@
 #include "game/progress/save_game.h"
 
+#include "platform/core/log.h"
+#include "platform/data/json_text.h"
 #include "platform/services/prefs.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -82,6 +85,42 @@ void readValue(const Json& value, std::string_view name, double& out)
     out = value.get<double>();
 }
 
+// The values a record's numbers may take; strings and bools take any of theirs.
+template <class T>
+bool clampToRange(std::string_view, T&, std::string&)
+{
+    return true;
+}
+
+template <class Number>
+bool inRange(std::string_view name, Number& value, std::string& note, Number low, Number high)
+{
+    if (value >= low && value <= high)
+        return true;
+    Number clamped = std::clamp(value, low, high);
+    note = "key \"" + std::string(name) + "\": " + Json(value).dump() + " lies outside " + Json(low).dump() + ".." +
+           Json(high).dump() + "; read as " + Json(clamped).dump();
+    value = clamped;
+    return false;
+}
+
+bool clampToRange(std::string_view name, std::int32_t& value, std::string& note)
+{
+    constexpr std::int32_t most = std::numeric_limits<std::int32_t>::max();
+    if (name == "iClearStageCount")
+        return inRange<std::int32_t>(name, value, note, 0, 24);
+    if (name == "iDeathCount")
+        return inRange<std::int32_t>(name, value, note, 0, most);
+    if (name == "iVolume")
+        return inRange<std::int32_t>(name, value, note, 0, 100);
+    return inRange<std::int32_t>(name, value, note, -1, 2); // the story answers
+}
+
+bool clampToRange(std::string_view name, double& value, std::string& note)
+{
+    return inRange<double>(name, value, note, 0, std::numeric_limits<double>::max());
+}
+
 std::string textOf(const Etc::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 Etc::Bytes bytesOf(std::string_view text) { return Etc::Bytes(text.begin(), text.end()); }
@@ -126,13 +165,26 @@ CSaveGame::SaveData saveDataFromJson(const Json& object, SaveKeys rule)
             if (!isField(name))
                 throw SaveFormatError("unknown key \"" + name + "\"");
     CSaveGame::SaveData data;
+    std::string missing;
     forEachField(data, [&](const char* name, auto& field) {
         const auto found = object.find(name);
-        if (found != object.end())
-            readValue(*found, name, field);
-        else if (rule == SaveKeys::AllRequired)
-            throw SaveFormatError("missing key \"" + std::string(name) + "\"");
+        if (found == object.end()) {
+            if (rule == SaveKeys::AllRequired)
+                throw SaveFormatError("missing key \"" + std::string(name) + "\"");
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+            return;
+        }
+        readValue(*found, name, field);
+        std::string note;
+        if (!clampToRange(name, field, note)) {
+            if (rule != SaveKeys::Stored)
+                throw SaveFormatError(note.substr(0, note.find(';')));
+            log::warning("Save record: " + note);
+        }
     });
+    // A record of an older version lacks what was added since; what it has stays.
+    if (rule == SaveKeys::Stored && !missing.empty())
+        log::info("Save record: no " + missing + "; read as cleared");
     return data;
 }
 
@@ -149,11 +201,15 @@ CSaveGame::CSaveGame(const SaveData& record)
 
 CSaveGame CSaveGame::LoadFromDisk(const Prefs& prefs)
 {
-    const std::string text = prefs.get(PlayerPrefsKey);
-    if (text.empty())
+    const PrefsValue stored = prefs.read(PlayerPrefsKey);
+    if (stored.state == PrefsValue::State::Unreadable) {
+        log::warning("Save record: " + stored.error + "; starting from a cleared record");
+        return CSaveGame();
+    }
+    if (stored.value.empty())
         return CSaveGame();
     try {
-        return FromString(text);
+        return FromString(stored.value);
     } catch (const std::exception&) {
         // A broken store is a first start; the text stays until a save keeps it aside.
         return CSaveGame();
@@ -165,12 +221,10 @@ CSaveGame CSaveGame::FromString(std::string_view s)
     assert(!key.empty() && "the store password is set from the settings at start-up");
     const std::string text = Etc::DecryptText(s, key);
     Json object;
-    try {
-        object = Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw SaveFormatError(std::string("not JSON: ") + e.what());
-    }
-    return CSaveGame(saveDataFromJson(object, SaveKeys::AllRequired));
+    std::string error;
+    if (!parseJsonText(text, object, error))
+        throw SaveFormatError("not JSON: " + error);
+    return CSaveGame(saveDataFromJson(object, SaveKeys::Stored));
 }
 
 CSaveGame CSaveGame::FromBytes(const Etc::Bytes& b) { return FromString(textOf(b)); }
@@ -196,27 +250,36 @@ bool CSaveGame::SaveToDisk(Prefs& prefs)
 bool CSaveGame::StoreToDisk(Prefs& prefs)
 {
     json = ToString();
-    if (!keepUnreadableText(prefs))
-        return false;
+    keepUnreadableText(prefs);
     return prefs.set(PlayerPrefsKey, json);
 }
 
-// A stored text that cannot be read (say, after the password setting changed) would be lost
-// for good by the save; keeping it aside lets it be recovered. If it cannot be kept, the save
-// does not go ahead.
-bool CSaveGame::keepUnreadableText(Prefs& prefs) const
+// A stored record that cannot be read (say, after the password setting changed, or a file the
+// game may not open) would be lost for good by the save; it is moved aside first, under the
+// first free name, so that it can be recovered. Moving needs no room on the disk. If it cannot
+// be moved, the save still goes ahead: blocking every later save would lose more.
+void CSaveGame::keepUnreadableText(Prefs& prefs) const
 {
-    const std::string stored = prefs.get(PlayerPrefsKey);
-    if (stored.empty() || stored == json)
-        return true;
-    try {
-        FromString(stored);
-        return true;
-    } catch (const std::exception&) {
+    const PrefsValue stored = prefs.read(PlayerPrefsKey);
+    if (stored.state == PrefsValue::State::Absent)
+        return;
+    if (stored.state == PrefsValue::State::Present) {
+        if (stored.value.empty() || stored.value == json)
+            return;
+        try {
+            FromString(stored.value);
+            return;
+        } catch (const std::exception&) {
+        }
     }
-    if (prefs.get(UnreadableKey) == stored)
-        return true;
-    return prefs.set(UnreadableKey, stored);
+    std::string aside(UnreadableKey);
+    for (int n = 2; n <= 100 && prefs.read(aside).state != PrefsValue::State::Absent; ++n) {
+        if (stored.state == PrefsValue::State::Present && prefs.get(aside) == stored.value)
+            return; // kept already
+        aside = std::string(UnreadableKey) + "-" + std::to_string(n);
+    }
+    if (!prefs.moveAside(PlayerPrefsKey, aside))
+        log::warning("Save record: the unreadable record could not be kept aside; the save replaces it");
 }
 
 CSaveGame::Milliseconds CSaveGame::TotalPlayingTime() const

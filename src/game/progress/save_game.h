@@ -60,7 +60,8 @@ public:
     /// The store password; set from the settings at start-up.
     static std::string key;
     static constexpr std::string_view PlayerPrefsKey = "gamestate";
-    /// Where a stored text that could not be read is kept before a save replaces it.
+    /// Where a stored text that could not be read is kept before a save replaces it (then
+    /// "gamestate.unreadable-2" and on, when that is taken).
     static constexpr std::string_view UnreadableKey = "gamestate.unreadable";
 
     SaveData data;
@@ -72,7 +73,8 @@ public:
     /// The given record; the clock starts now from the record's total.
     explicit CSaveGame(const SaveData& record);
 
-    /// A cleared record when there is no stored text or it cannot be read in any way.
+    /// A cleared record when there is no stored text or it cannot be read in any way; a record
+    /// that lacks keys keeps the ones it has.
     static CSaveGame LoadFromDisk(const Prefs& prefs);
     /// Throws CryptoError or SaveFormatError when the text is not a record of this store.
     static CSaveGame FromString(std::string_view s);
@@ -90,7 +92,7 @@ public:
     Milliseconds TotalPlayingTime() const;
 
 private:
-    bool keepUnreadableText(Prefs& prefs) const;
+    void keepUnreadableText(Prefs& prefs) const;
 
     /// Playing time carried in from the loaded record.
     Milliseconds mPlayingTime{0};
@@ -100,9 +102,13 @@ private:
 
 /// How a JSON object becomes a record.
 enum class SaveKeys {
-    /// Every key must be there (what this store writes); others are ignored.
+    /// Every key must be there and every value in its range; others are ignored.
     AllRequired,
-    /// A missing key takes its cleared value; an unknown key is refused (hand-written records).
+    /// A stored record, perhaps of another version of the game: a missing key takes its cleared
+    /// value and a value out of its range the nearest in it, each logged; others are ignored.
+    Stored,
+    /// A missing key takes its cleared value; an unknown key or a value out of its range is
+    /// refused (hand-written records).
     MissingCleared,
 };
 

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace gloam {
 namespace {
@@ -42,7 +47,7 @@ SaveData sampleRecord()
     d.iStoryChapter1Number = 0;
     d.iStoryChapter2Number = 1;
     d.iStoryChapter3Number = 2;
-    d.iStoryChapter4Number = -2147483647 - 1;
+    d.iStoryChapter4Number = 1;
     d.bEnding1 = true;
     d.bEnding2 = false;
     d.bEnding3 = true;
@@ -164,12 +169,6 @@ TEST_F(SaveGameTest, BrokenStoredTextReadsAsTheClearedRecordSilently)
         {"not UTF-8", [] { return encrypt(std::string("{\"playerID\":\"\xff\xfe\"}")); }},
         {"array", [] { return encrypt(std::string("[1,2,3]")); }},
         {"null", [] { return encrypt(std::string("null")); }},
-        {"missing key",
-            [] {
-                Json object = saveDataToJson(sampleRecord());
-                object.erase("iVolume");
-                return encrypt(object);
-            }},
         {"string for int", [] { return withKey("iVolume", "35"); }},
         {"bool for int", [] { return withKey("iClearStageCount", true); }},
         {"fraction for int", [] { return withKey("iDeathCount", 3.5); }},
@@ -309,15 +308,180 @@ TEST_F(SaveGameTest, ReadableOrMissingTextIsNotKeptAside)
     EXPECT_FALSE(std::filesystem::exists(prefs.folder() / std::string(CSaveGame::UnreadableKey)));
 }
 
-TEST_F(SaveGameTest, SaveDoesNotOverwriteWhatItCouldNotKeepAside)
+// The store's faults, each planted in a fresh folder before the game loads and saves: what the
+// load reads, whether the save goes ahead, and what is kept.
+struct StoreFault {
+    const char* name;
+    /// Puts the fault in place in the (existing) preferences folder.
+    std::function<void(const std::filesystem::path& folder)> plant;
+    /// What the load reads.
+    std::function<SaveData()> loaded;
+    /// A line the load or the save logs ("" for none).
+    const char* logged;
+    /// What the first aside key holds after the save (none: nothing is kept aside; nullopt: the
+    /// row's own check looks).
+    std::function<std::optional<std::string>(const std::filesystem::path& folder)> keptAside;
+    /// Anything else the fault must leave as it was.
+    std::function<void(const std::filesystem::path& folder)> check;
+    /// Planted once the game has loaded, just before it saves.
+    bool plantBeforeSave = false;
+    /// A limit on the size of any one file during the save (0 for none).
+    rlim_t fileSizeLimit = 0;
+};
+
+void PrintTo(const StoreFault& fault, std::ostream* os) { *os << fault.name; }
+
+const std::string kAside(CSaveGame::UnreadableKey);
+
+std::string storedWith(std::function<void(Json&)> change)
 {
-    ASSERT_TRUE(prefs.set(CSaveGame::PlayerPrefsKey, "broken text"));
-    std::filesystem::create_directories(prefs.folder() / std::string(CSaveGame::UnreadableKey) / "blocked");
-    CSaveGame game = CSaveGame::LoadFromDisk(prefs);
-    log::Capture capture;
-    EXPECT_FALSE(game.SaveToDisk(prefs));
-    EXPECT_EQ(prefs.get(CSaveGame::PlayerPrefsKey), "broken text");
+    Json object = saveDataToJson(sampleRecord());
+    change(object);
+    return Etc::EncryptText(object.dump(), CSaveGame::key);
 }
+
+void store(const std::filesystem::path& folder, const std::string& key, const std::string& text)
+{
+    std::ofstream(folder / key, std::ios::binary) << text;
+}
+
+std::string fileText(const std::filesystem::path& file) { return test::readFile(file); }
+
+// rlimit on the size of any one file: the new record fits, a copy of a long text would not.
+struct FileSizeLimit {
+    rlimit previous {};
+    void (*handler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = bytes;
+        handler = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, handler);
+    }
+};
+
+class StoreFaults : public SaveGameTest, public ::testing::WithParamInterface<StoreFault> { };
+
+TEST_P(StoreFaults, LoadAndSaveLoseNothing)
+{
+    const StoreFault& fault = GetParam();
+    const std::filesystem::path folder = temp / "prefs";
+    std::filesystem::create_directories(folder);
+    if (!fault.plantBeforeSave)
+        fault.plant(folder);
+    log::Capture capture;
+    Prefs prefsHere(folder);
+    CSaveGame game = CSaveGame::LoadFromDisk(prefsHere);
+    EXPECT_EQ(game.data, fault.loaded());
+    game.data.iDeathCount = 7;
+    if (fault.plantBeforeSave)
+        fault.plant(folder);
+    {
+        std::optional<FileSizeLimit> limit;
+        if (fault.fileSizeLimit)
+            limit.emplace(fault.fileSizeLimit);
+        EXPECT_TRUE(game.SaveToDisk(prefsHere)) << capture.joined();
+    }
+    if (*fault.logged) {
+        EXPECT_TRUE(capture.contains(fault.logged)) << capture.joined();
+    }
+    EXPECT_EQ(CSaveGame::LoadFromDisk(Prefs(folder)).data.iDeathCount, 7);
+    if (!fault.keptAside) {
+        EXPECT_FALSE(std::filesystem::exists(folder / kAside));
+    } else if (const std::optional<std::string> aside = fault.keptAside(folder)) {
+        EXPECT_EQ(fileText(folder / kAside), *aside);
+    }
+    if (fault.check)
+        fault.check(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+}
+
+const std::string kLongBrokenText(6000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreFaults,
+    ::testing::Values(
+        StoreFault {"CorruptRecordOnAFullDisk",
+            [](const std::filesystem::path& folder) { store(folder, "gamestate", kLongBrokenText); },
+            [] { return SaveData(); }, "",
+            [](const std::filesystem::path&) { return std::optional<std::string>(kLongBrokenText); }, nullptr, false, 1024},
+        StoreFault {"RecordThatCannotBeRead",
+            [](const std::filesystem::path& folder) {
+                std::filesystem::create_directories(folder / "gamestate");
+                store(folder / "gamestate", "inside", "kept");
+            },
+            [] { return SaveData(); }, "is a folder, not a file",
+            [](const std::filesystem::path&) { return std::optional<std::string>(); },
+            [](const std::filesystem::path& folder) {
+                EXPECT_EQ(fileText(folder / kAside / "inside"), "kept");
+            }},
+        StoreFault {"AsideKeyTaken",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate", "broken text");
+                store(folder, kAside, "an older broken text");
+            },
+            [] { return SaveData(); }, "",
+            [](const std::filesystem::path&) { return std::optional<std::string>("an older broken text"); },
+            [](const std::filesystem::path& folder) { EXPECT_EQ(fileText(folder / (kAside + "-2")), "broken text"); }},
+        StoreFault {"LinkPlantedAtTheTemporaryName",
+            [](const std::filesystem::path& folder) {
+                store(folder.parent_path(), "outside", "not the game's");
+                std::filesystem::create_symlink(folder.parent_path() / "outside",
+                    folder / ("gamestate~" + std::to_string(::getpid())));
+            },
+            [] { return SaveData(); }, "", nullptr,
+            [](const std::filesystem::path& folder) {
+                EXPECT_EQ(fileText(folder.parent_path() / "outside"), "not the game's");
+                EXPECT_FALSE(std::filesystem::is_symlink(folder / "gamestate"));
+            },
+            true},
+        StoreFault {"TemporariesOfKilledProcesses",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate~4194305", "half a record of a process that is gone");
+                store(folder, "other~" + std::to_string(::getppid()), "still being written");
+            },
+            [] { return SaveData(); }, "removed gamestate~4194305", nullptr,
+            [](const std::filesystem::path& folder) {
+                // Kept: its writer still runs. Removed here so that the common check passes.
+                EXPECT_TRUE(std::filesystem::remove(folder / ("other~" + std::to_string(::getppid()))));
+            }},
+        StoreFault {"ValuesOutOfRange",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate", storedWith([](Json& o) {
+                    o["iVolume"] = 100000;
+                    o["iStoryChapter2Number"] = 9;
+                    o["iClearStageCount"] = -4;
+                }));
+            },
+            [] {
+                SaveData d = sampleRecord();
+                d.iVolume = 100;
+                d.iStoryChapter2Number = 2;
+                d.iClearStageCount = 0;
+                return d;
+            },
+            "key \"iVolume\": 100000 lies outside 0..100; read as 100", nullptr, nullptr},
+        StoreFault {"KeysOfAnOlderVersionMissing",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate", storedWith([](Json& o) {
+                    o.erase("bEnding3");
+                    o.erase("TotalMilliseconds");
+                }));
+            },
+            [] {
+                SaveData d = sampleRecord();
+                d.bEnding3 = false;
+                d.TotalMilliseconds = 0;
+                return d;
+            },
+            "Save record: no bEnding3, TotalMilliseconds; read as cleared", nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gloam
