@@ -6,6 +6,9 @@
 namespace gloam {
 namespace {
 
+// As long as a replay may run: 5.5 hours at 50 frames per second.
+constexpr long kMaxFrames = 1000000;
+
 bool parseLong(const std::string& s, long& out)
 {
     const char* end = s.data() + s.size();
@@ -113,8 +116,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
             long n;
             if (!need(i, a, v))
                 return false;
-            if (!parseLong(v, n) || n < 1) {
-                error = "--frames wants a whole number of at least 1, got \"" + v + "\"";
+            if (!parseLong(v, n) || n < 1 || n > kMaxFrames) {
+                error = "--frames wants a whole number from 1 to " + std::to_string(kMaxFrames) + ", got \"" + v + "\"";
                 return false;
             }
             o.frames = n;

@@ -36,8 +36,9 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
 {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--fly"}, "unknown option \"--fly\""},
-        {{"--headless", "--frames", "0"}, "--frames wants a whole number of at least 1, got \"0\""},
-        {{"--headless", "--frames", "ten"}, "--frames wants a whole number of at least 1, got \"ten\""},
+        {{"--headless", "--frames", "0"}, "--frames wants a whole number from 1 to 1000000, got \"0\""},
+        {{"--headless", "--frames", "ten"}, "--frames wants a whole number from 1 to 1000000, got \"ten\""},
+        {{"--headless", "--frames", "1000001"}, "--frames wants a whole number from 1 to 1000000, got \"1000001\""},
         {{"--headless", "--fps", "-5"}, "--fps wants a number above 0 and at most 1000, got \"-5\""},
         {{"--headless", "--scene"}, "--scene needs a value"},
         {{"--grain", "101"}, "--grain wants a whole percent from 0 to 100, got \"101\""},

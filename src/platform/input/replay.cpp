@@ -1,8 +1,14 @@
 #include "platform/input/replay.h"
 
+#include "platform/data/json_text.h"
+
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +21,21 @@ bool fail(std::string& error, const std::string& path, const std::string& where,
 {
     error = path + ": " + where + message;
     return false;
+}
+
+// A whole number compared before it is narrowed, so that 2^32 + 50 is not 50.
+bool readWhole(const Json& v, long long low, long long high, long long& out)
+{
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > static_cast<unsigned long long>(high))
+            return false;
+        out = static_cast<long long>(v.get<unsigned long long>());
+    } else if (v.is_number_integer()) {
+        out = v.get<long long>();
+    } else {
+        return false;
+    }
+    return out >= low && out <= high;
 }
 
 bool readUnit(const Json& e, const char* key, float& out)
@@ -32,31 +53,30 @@ bool readUnit(const Json& e, const char* key, float& out)
 
 bool Replay::load(const std::string& path, Replay& out, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::string text;
+    if (!readTextFile(path, text, error)) {
+        error = path + ": " + error;
         return false;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return parse(s.str(), path, out, error);
+    return parse(text, path, out, error);
 }
 
 bool Replay::parse(const std::string& text, const std::string& path, Replay& out, std::string& error)
 {
     Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return fail(error, path, "", std::string("not JSON: ") + e.what());
-    }
+    std::string parseError;
+    if (!parseJsonText(text, j, parseError))
+        return fail(error, path, "", "not JSON: " + parseError);
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         return fail(error, path, "", "expected {\"fps\": N, \"events\": [...]}");
     Replay r;
     if (j.contains("fps")) {
-        if (!j["fps"].is_number_integer() || j["fps"].get<int>() < 1 || j["fps"].get<int>() > 1000)
-            return fail(error, path, "", "\"fps\" must be a whole number in 1..1000");
-        r.fps = j["fps"].get<int>();
+        long long fps = 0;
+        if (!readWhole(j["fps"], kMinFps, kMaxFps, fps))
+            return fail(error, path, "",
+                        "\"fps\" must be a whole number in " + std::to_string(kMinFps) + ".." + std::to_string(kMaxFps) +
+                            ", got " + j["fps"].dump());
+        r.fps = static_cast<int>(fps);
     }
     long previous = 0;
     for (std::size_t i = 0; i < j["events"].size(); ++i) {
@@ -64,10 +84,13 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
         std::string where = "event " + std::to_string(i) + ": ";
         if (!e.is_object())
             return fail(error, path, where, "expected an object");
-        if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 0)
-            return fail(error, path, where, "\"frame\" must be a whole number >= 0");
+        long long frame = 0;
+        if (!e.contains("frame") || !readWhole(e["frame"], 0, kMaxFrame, frame))
+            return fail(error, path, where,
+                        "\"frame\" must be a whole number in 0.." + std::to_string(kMaxFrame) + ", got " +
+                            (e.contains("frame") ? e["frame"].dump() : std::string("nothing")));
         ReplayEvent ev;
-        ev.frame = e["frame"].get<long>();
+        ev.frame = static_cast<long>(frame);
         if (ev.frame < previous)
             return fail(error, path, where, "frame " + std::to_string(ev.frame) + " comes before frame " + std::to_string(previous));
         previous = ev.frame;
@@ -98,10 +121,12 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
                 if (k != "frame" && k != "key" && k != "phase")
                     return fail(error, path, where, "unknown key \"" + k + "\"");
         } else {
-            if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<int>() < 0 ||
-                e["finger"].get<int>() >= Input::kMaxTouches)
-                return fail(error, path, where, "\"finger\" must be a whole number in 0..9");
-            ev.finger = e["finger"].get<int>();
+            long long finger = 0;
+            if (!e.contains("finger") || !readWhole(e["finger"], 0, Input::kMaxTouches - 1, finger))
+                return fail(error, path, where,
+                            "\"finger\" must be a whole number in 0.." + std::to_string(Input::kMaxTouches - 1) + ", got " +
+                                (e.contains("finger") ? e["finger"].dump() : std::string("nothing")));
+            ev.finger = static_cast<int>(finger);
             if (!e.contains("phase") || !e["phase"].is_string() || !phaseFromName(e["phase"].get<std::string>(), ev.phase))
                 return fail(error, path, where,
                             "\"phase\" must be began, moved, stationary, ended or cancelled, got " +
@@ -118,28 +143,36 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
     return true;
 }
 
+namespace {
+
+Json eventJson(const ReplayEvent& e)
+{
+    Json ev;
+    ev["frame"] = e.frame;
+    if (e.isApp) {
+        ev["app"] = e.appPaused ? "pause" : "resume";
+    } else if (e.isKey) {
+        ev["key"] = std::string(keyName(e.key));
+        if (e.keyAction != 0)
+            ev["phase"] = e.keyAction == 1 ? "down" : "up";
+    } else {
+        ev["finger"] = e.finger;
+        ev["phase"] = std::string(phaseName(e.phase));
+        ev["x"] = std::round(e.viewport.x * 10000.0) / 10000.0;
+        ev["y"] = std::round(e.viewport.y * 10000.0) / 10000.0;
+    }
+    return ev;
+}
+
+} // namespace
+
 std::string Replay::toJson() const
 {
     Json j;
     j["fps"] = fps;
     j["events"] = Json::array();
-    for (const ReplayEvent& e : events) {
-        Json ev;
-        ev["frame"] = e.frame;
-        if (e.isApp) {
-            ev["app"] = e.appPaused ? "pause" : "resume";
-        } else if (e.isKey) {
-            ev["key"] = std::string(keyName(e.key));
-            if (e.keyAction != 0)
-                ev["phase"] = e.keyAction == 1 ? "down" : "up";
-        } else {
-            ev["finger"] = e.finger;
-            ev["phase"] = std::string(phaseName(e.phase));
-            ev["x"] = std::round(e.viewport.x * 10000.0) / 10000.0;
-            ev["y"] = std::round(e.viewport.y * 10000.0) / 10000.0;
-        }
-        j["events"].push_back(ev);
-    }
+    for (const ReplayEvent& e : events)
+        j["events"].push_back(eventJson(e));
     return j.dump(1);
 }
 
@@ -154,6 +187,56 @@ bool Replay::save(const std::string& path, std::string& error) const
     if (!out) {
         error = path + ": write failed";
         return false;
+    }
+    return true;
+}
+
+ReplayWriter::~ReplayWriter()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool ReplayWriter::open(const std::string& path, int fps, std::string& error)
+{
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        error = path + ": cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    const std::string head = "{\"fps\": " + std::to_string(fps) + ", \"events\": [\n";
+    end_ = static_cast<long long>(head.size());
+    return writeAt(0, head + kTail, error);
+}
+
+bool ReplayWriter::flush(const Replay& replay, std::string& error)
+{
+    if (fd_ < 0 || written_ >= replay.events.size())
+        return fd_ >= 0;
+    std::string text;
+    for (; written_ < replay.events.size(); ++written_)
+        text += (written_ ? ",\n" : "") + eventJson(replay.events[written_]).dump();
+    if (!writeAt(end_, text + kTail, error))
+        return false;
+    end_ += static_cast<long long>(text.size());
+    return true;
+}
+
+// The closing brackets are written after every batch and overwritten by the next, so the file
+// is whole JSON between batches.
+bool ReplayWriter::writeAt(long long offset, const std::string& text, std::string& error)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd_, text.data() + done, text.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = path_ + ": write failed: " + std::strerror(errno);
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -34,6 +34,13 @@ struct ReplayEvent {
 
 class Replay {
 public:
+    /// The frame rates a replay may be recorded at.
+    static constexpr int kMinFps = 1;
+    static constexpr int kMaxFps = 1000;
+    /// The last frame an event may fall on, and so the most frames a run may have: 1,000,000
+    /// frames are 5.5 hours at 50 frames per second.
+    static constexpr long kMaxFrame = 1000000;
+
     int fps = 50;
     std::vector<ReplayEvent> events;
 
@@ -54,6 +61,30 @@ private:
     std::size_t next_ = 0;
     std::vector<Key> releaseNext_;
     int appPause_ = -1;
+};
+
+/// A replay file written while it is recorded: whole JSON after every flush, so a run that is
+/// killed keeps what was played up to its last frame.
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    /// Creates (or empties) the file; false with `error` when it cannot be written.
+    bool open(const std::string& path, int fps, std::string& error);
+    /// Writes the events of the replay not written yet.
+    bool flush(const Replay& replay, std::string& error);
+
+private:
+    static constexpr const char* kTail = "\n]}\n";
+    bool writeAt(long long offset, const std::string& text, std::string& error);
+
+    std::string path_;
+    int fd_ = -1;
+    long long end_ = 0;
+    std::size_t written_ = 0;
 };
 
 /// Collects what the player did in the window, frame by frame.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace gloam {
 namespace {
 
@@ -87,7 +90,7 @@ TEST_P(BadReplays, AreRefusedNamingFileAndEvent)
 INSTANTIATE_TEST_SUITE_P(
     Refused, BadReplays,
     ::testing::Values(
-        BadReplay{"NotJson", "{", "run.json: not JSON: [json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing object key - unexpected end of input; expected string literal"},
+        BadReplay{"NotJson", "{", "run.json: not JSON: line 1, column 2: syntax error while parsing object key - unexpected end of input; expected string literal"},
         BadReplay{"NoEvents", R"({"fps": 50})", "run.json: expected {\"fps\": N, \"events\": [...]}"},
         BadReplay{"BadPhase", R"({"events": [{"frame": 0, "finger": 0, "phase": "tap", "x": 0, "y": 0}]})",
                   "run.json: event 0: \"phase\" must be began, moved, stationary, ended or cancelled, got \"tap\""},
@@ -97,11 +100,68 @@ INSTANTIATE_TEST_SUITE_P(
                   "run.json: event 1: frame 3 comes before frame 9"},
         BadReplay{"UnknownKey", R"({"events": [{"frame": 1, "key": "f13"}]})", "run.json: event 0: unknown key \"f13\""},
         BadReplay{"NegativeFrame", R"({"events": [{"frame": -1, "key": "escape"}]})",
-                  "run.json: event 0: \"frame\" must be a whole number >= 0"},
+                  "run.json: event 0: \"frame\" must be a whole number in 0..1000000, got -1"},
         BadReplay{"BadApp", R"({"events": [{"frame": 1, "app": "sleep"}]})",
                   "run.json: event 0: \"app\" is \"pause\" or \"resume\", got \"sleep\""},
-        BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000"}),
+        BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000, got 0"},
+        // Whole numbers are checked before they are narrowed.
+        BadReplay{"FrameThatOverflowsTheRun", R"({"events": [{"frame": 9223372036854775807, "key": "escape"}]})",
+                  "run.json: event 0: \"frame\" must be a whole number in 0..1000000, got 9223372036854775807"},
+        BadReplay{"FrameThatNeverComes", R"({"events": [{"frame": 9007199254740992, "key": "escape"}]})",
+                  "run.json: event 0: \"frame\" must be a whole number in 0..1000000, got 9007199254740992"},
+        BadReplay{"FrameJustPastTheLimit", R"({"events": [{"frame": 1000001, "key": "escape"}]})",
+                  "run.json: event 0: \"frame\" must be a whole number in 0..1000000, got 1000001"},
+        BadReplay{"FingerPast32Bits", R"({"events": [{"frame": 0, "finger": 4294967296, "phase": "began", "x": 0, "y": 0}]})",
+                  "run.json: event 0: \"finger\" must be a whole number in 0..9, got 4294967296"},
+        BadReplay{"FingerBelow32Bits", R"({"events": [{"frame": 0, "finger": -4294967296, "phase": "began", "x": 0, "y": 0}]})",
+                  "run.json: event 0: \"finger\" must be a whole number in 0..9, got -4294967296"},
+        BadReplay{"FpsPast32Bits", R"({"fps": 4294967346, "events": []})",
+                  "run.json: \"fps\" must be a whole number in 1..1000, got 4294967346"},
+        BadReplay{"NumberBeyondADouble", R"({"fps": 50, "events": [{"frame": 0, "finger": 0, "phase": "began", "x": 1e400, "y": 0}]})",
+                  "run.json: not JSON: line 1, column 73: the number 1e400 is too large"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplayTest, AFolderGivenForTheFileSaysSo)
+{
+    Replay r;
+    std::string error;
+    std::string dir = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(Replay::load(dir, r, error));
+    EXPECT_EQ(error, dir + ": is a folder, not a file");
+}
+
+// The file is whole JSON after every flush: a run killed between frames keeps what was played.
+TEST(ReplayTest, WriterKeepsTheFileWholeAsPlayGoes)
+{
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("gloam-rec-" + std::to_string(::getpid()) + ".json");
+    ReplayRecorder rec(50);
+    ReplayWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(file.string(), 50, error)) << error;
+    Replay back;
+    ASSERT_TRUE(Replay::load(file.string(), back, error)) << error;
+    EXPECT_TRUE(back.events.empty());
+    rec.setFrame(3);
+    rec.key(Key::Right, true);
+    ASSERT_TRUE(writer.flush(rec.replay(), error)) << error;
+    ASSERT_TRUE(Replay::load(file.string(), back, error)) << error;
+    ASSERT_EQ(back.events.size(), 1u);
+    rec.setFrame(8);
+    rec.key(Key::Right, false);
+    rec.touch(2, TouchPhase::Began, {640, 360}, 1280, 720);
+    ASSERT_TRUE(writer.flush(rec.replay(), error)) << error;
+    ASSERT_TRUE(Replay::load(file.string(), back, error)) << error;
+    ASSERT_EQ(back.events.size(), 3u);
+    EXPECT_EQ(back.events[1].frame, 8);
+    EXPECT_EQ(back.events[1].keyAction, 2);
+    EXPECT_EQ(back.events[2].finger, 2);
+    EXPECT_FLOAT_EQ(back.events[2].viewport.x, 0.5f);
+    std::filesystem::remove(file);
+
+    ReplayWriter nowhere;
+    EXPECT_FALSE(nowhere.open("/nonexistent-folder/run.json", 50, error));
+    EXPECT_EQ(error, "/nonexistent-folder/run.json: cannot be written: No such file or directory");
+}
 
 TEST(InputTest, FingerLiftedInTheFrameItWentDownLiftsOnTheNextFrame)
 {
