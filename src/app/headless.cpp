@@ -5,6 +5,7 @@
 #include "app/scene_version.h"
 #include "app/summary.h"
 #include "platform/input/replay.h"
+#include "platform/render/render_system.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,8 +49,12 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         return 1;
     }
     double fps = options.fps ? *options.fps : (options.replayFile.empty() ? 50.0 : replay.fps);
+    // The replay's events and fps are in range, so this stays within what --frames allows.
     long frames = options.frames ? *options.frames
                                  : (options.replayFile.empty() ? 500 : replay.lastFrame() + 1 + static_cast<long>(fps));
+    if (!options.replayFile.empty() && options.fps && *options.fps != replay.fps)
+        err << "gloam: " << options.replayFile << " was recorded at " << replay.fps
+            << " frames per second and plays at " << *options.fps << "; what it does may differ\n";
 
     Runtime runtime;
     if (int status = runtime.open(options, true, err))
@@ -69,12 +74,19 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         engine.frame(1.0 / fps);
         ++ran;
     }
+    int missing = 0;
     for (const ScreenshotRequest& s : options.screenshots)
-        if (s.frame >= ran)
+        if (s.frame >= ran) {
             err << "gloam: screenshot " << s.file << " was for frame " << s.frame << ", but the run ended after " << ran
                 << " frames\n";
+            ++missing;
+        }
     out << summaryLine(engine, firstScene, ran, fps, options.seed, options.watch) << '\n';
-    return 0;
+    // The run itself is summarised either way; a screenshot asked for and not written fails it.
+    int failed = runtime.renderer() ? runtime.renderer()->screenshotsFailed() : 0;
+    if (failed > 0)
+        err << "gloam: " << failed << (failed == 1 ? " screenshot" : " screenshots") << " could not be written\n";
+    return missing + failed > 0 ? 1 : 0;
 }
 
 } // namespace gloam

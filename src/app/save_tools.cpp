@@ -2,6 +2,7 @@
 
 #include "game/progress/game_settings.h"
 #include "game/progress/save_game.h"
+#include "platform/data/json_text.h"
 #include "platform/services/prefs.h"
 
 #include <fstream>
@@ -38,17 +39,18 @@ std::optional<Prefs> openPrefs(const std::string& prefsDir, std::ostream& err)
 
 std::optional<CSaveGame::SaveData> readRecordFile(const std::string& file, std::ostream& err)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "gloam: " << file << ": cannot be read\n";
+    std::string text, error;
+    if (!readTextFile(file, text, error)) {
+        err << "gloam: " << file << ": " << error << '\n';
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    Json object;
+    if (!parseJsonText(text, object, error)) {
+        err << "gloam: " << file << ": not valid JSON: " << error << '\n';
+        return std::nullopt;
+    }
     try {
-        return saveDataFromJson(Json::parse(text.str()), SaveKeys::MissingCleared);
-    } catch (const Json::exception& e) {
-        err << "gloam: " << file << ": not valid JSON: " << e.what() << '\n';
+        return saveDataFromJson(object, SaveKeys::MissingCleared);
     } catch (const SaveFormatError& e) {
         err << "gloam: " << file << ": " << e.what() << '\n';
     }
@@ -64,7 +66,12 @@ int runSaveShow(const std::string& prefsDir, const std::string& settingsPath, st
     const std::optional<Prefs> prefs = openPrefs(prefsDir, err);
     if (!prefs)
         return 1;
-    const std::string text = prefs->get(CSaveGame::PlayerPrefsKey);
+    const PrefsValue stored = prefs->read(CSaveGame::PlayerPrefsKey);
+    if (stored.state == PrefsValue::State::Unreadable) {
+        err << "gloam: the saved record cannot be read: " << stored.error << '\n';
+        return 1;
+    }
+    const std::string& text = stored.value;
     if (text.empty()) {
         err << "gloam: no saved record under \"" << CSaveGame::PlayerPrefsKey << "\" in " << prefs->folder().string()
             << '\n';

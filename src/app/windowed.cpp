@@ -24,10 +24,17 @@ double secondsSince(Clock::time_point start)
 
 int runWindowed(const Options& options, std::ostream& err)
 {
+    // The replay file is made before the window opens, so that a path that cannot be written is
+    // said at once, and it is written as play goes, so that a killed run keeps what was played.
+    std::string error;
+    ReplayWriter writer;
+    if (!options.recordFile.empty() && !writer.open(options.recordFile, 50, error)) {
+        err << "gloam: --record: " << error << '\n';
+        return 1;
+    }
     Runtime runtime;
     if (int status = runtime.open(options, false, err))
         return status;
-    std::string error;
     Engine& engine = runtime.engine();
     RenderSystem& renderer = *runtime.renderer();
 
@@ -36,6 +43,7 @@ int runWindowed(const Options& options, std::ostream& err)
     const bool recording = !options.recordFile.empty();
     const double recordStep = 1.0 / 50.0;
     ReplayRecorder recorder(50);
+    bool writeFailed = false;
     SdlInputPump pump;
 
     Screen seen = engine.screen();
@@ -46,6 +54,10 @@ int runWindowed(const Options& options, std::ostream& err)
         recorder.setFrame(frame);
         PumpResult events = pump.pump(engine.input(), engine.screen().width, engine.screen().height,
                                       recording ? &recorder : nullptr);
+        if (recording && !writeFailed && !writer.flush(recorder.replay(), error)) {
+            log::error(error);
+            writeFailed = true;
+        }
         if (events.quit)
             break;
         if (events.screenshot) {
@@ -78,10 +90,12 @@ int runWindowed(const Options& options, std::ostream& err)
     }
 
     if (recording) {
-        if (!recorder.replay().save(options.recordFile, error)) {
+        if (!writeFailed && !writer.flush(recorder.replay(), error)) {
             err << "gloam: " << error << '\n';
-            return 1;
+            writeFailed = true;
         }
+        if (writeFailed)
+            return 1;
         err << "gloam: replay written to " << options.recordFile << " (" << recorder.replay().events.size()
             << " events)\n";
     }

@@ -61,6 +61,37 @@ TEST(RunnerTest, BrokenReplayIsRefusedNamingFileAndEvent)
     std::filesystem::remove(file);
 }
 
+TEST(RunnerTest, ScreenshotThatCannotBeWrittenFailsTheRunAfterItsSummary)
+{
+    Result r = run("--headless --scene sandbox-core --frames 3 --screenshot /nonexistent-folder/shot.png@1");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find(R"("frames":3)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 screenshot could not be written"), std::string::npos) << r.out;
+    Result late = run("--headless --scene sandbox-core --frames 3 --screenshot /tmp/never.png@10");
+    EXPECT_EQ(late.status, 1) << late.out;
+}
+
+TEST(RunnerTest, ReplayPlayedAtAnotherRateSaysSo)
+{
+    auto file = std::filesystem::temp_directory_path() / "gloam-rate-replay.json";
+    std::ofstream(file) << R"({"fps": 50, "events": [{"frame": 2, "key": "right"}]})";
+    Result other = run("--headless --scene sandbox-core --fps 30 --replay " + file.string());
+    EXPECT_EQ(other.status, 0) << other.out;
+    EXPECT_NE(other.out.find(file.string() + " was recorded at 50 frames per second and plays at 30"), std::string::npos)
+        << other.out;
+    Result same = run("--headless --scene sandbox-core --fps 50 --replay " + file.string());
+    EXPECT_EQ(same.out.find("was recorded at"), std::string::npos) << same.out;
+    std::filesystem::remove(file);
+}
+
+TEST(RunnerTest, RecordToAPathThatCannotBeWrittenIsRefusedAtOnce)
+{
+    // Refused before any window opens, so this runs without a display.
+    Result r = run("--record /nonexistent-folder/run.json");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("--record: /nonexistent-folder/run.json: cannot be written"), std::string::npos) << r.out;
+}
+
 TEST(RunnerTest, CheckNamesFileObjectPathAndField)
 {
     auto file = std::filesystem::temp_directory_path() / "gloam-broken-scene.json";
@@ -70,6 +101,9 @@ TEST(RunnerTest, CheckNamesFileObjectPathAndField)
     EXPECT_NE(broken.out.find(file.string() + ": /Crates/Crate: SandboxMover.velocity: expected [x, y, z], got \"fast\""),
               std::string::npos)
         << broken.out;
+    Result folder = run("--check " + std::filesystem::temp_directory_path().string());
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.out.find("is a folder, not a file"), std::string::npos) << folder.out;
     Result shipped = run("--check");
     EXPECT_EQ(shipped.status, 0) << shipped.out;
     std::filesystem::remove(file);

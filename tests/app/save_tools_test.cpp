@@ -124,8 +124,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWriteRefusal,
         BadRecordFile {"StringForInt", R"({"iVolume": "40"})", "key \"iVolume\": expected a 32-bit integer"},
         BadRecordFile {"IntForBool", R"({"bEnding1": 1})", "key \"bEnding1\": expected true or false"},
         BadRecordFile {"BoolForString", R"({"playerID": false})", "key \"playerID\": expected a string"},
-        BadRecordFile {"StringForNumber", R"({"TotalMilliseconds": "1"})", "key \"TotalMilliseconds\": expected a number"}),
+        BadRecordFile {"StringForNumber", R"({"TotalMilliseconds": "1"})", "key \"TotalMilliseconds\": expected a number"},
+        BadRecordFile {"VolumeOutOfRange", R"({"iVolume": 100000})", "key \"iVolume\": 100000 lies outside 0..100"},
+        BadRecordFile {"AnswerOutOfRange", R"({"iStoryChapter3Number": 9})", "key \"iStoryChapter3Number\": 9 lies outside -1..2"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveToolsTest, FolderForTheRecordFileOrFileForThePrefsFolderSaySo)
+{
+    EXPECT_EQ(write(temp.path().string()), 1);
+    EXPECT_NE(err.str().find(temp.path().string() + ": is a folder, not a file"), std::string::npos) << err.str();
+    err.str("");
+    temp.write("prefs", "a file, not the folder");
+    EXPECT_EQ(show(), 1);
+    EXPECT_NE(err.str().find("the preferences folder " + prefsDir + " is a file, not a folder"), std::string::npos)
+        << err.str();
+}
 
 TEST_F(SaveToolsTest, ShowOfAnUnreadableRecordFails)
 {

@@ -3,6 +3,7 @@
 #include "game/etc.h"
 #include "game/progress/save_game.h"
 #include "platform/core/paths.h"
+#include "platform/data/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,11 +106,9 @@ GameSettings loadGameSettings(const std::filesystem::path& file)
 GameSettings parseGameSettings(std::string_view text, const std::string& fileName)
 {
     Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        throw SettingsError(fileName + ": not valid JSON: " + e.what());
-    }
+    std::string error;
+    if (!parseJsonText(text, root, error))
+        throw SettingsError(fileName + ": not valid JSON: " + error);
     if (!root.is_object())
         throw SettingsError(fileName + ": must hold a JSON object");
     const Reader reader(fileName);

@@ -58,6 +58,7 @@ struct RenderSystem::Impl {
     std::vector<Listed<UiDrawable>> ui;
     std::vector<Visible> visible;
     std::vector<std::string> screenshots;
+    int screenshotsFailed = 0;
     std::uint64_t serial = 0;
     bool drawing = false;
     bool listsHaveHoles = false;
@@ -183,10 +184,12 @@ struct RenderSystem::Impl {
     {
         for (const std::string& path : screenshots) {
             std::string error;
-            if (!render_detail::writePng(path, frame.data(), frameWidth, frameHeight, frameWidth, error))
+            if (!render_detail::writePng(path, frame.data(), frameWidth, frameHeight, frameWidth, error)) {
                 log::error("render: cannot write the screenshot " + path + ": " + error);
-            else
+                ++screenshotsFailed;
+            } else {
                 log::info("render: screenshot " + path + " (" + std::to_string(frameWidth) + "x" + std::to_string(frameHeight) + ")");
+            }
         }
         screenshots.clear();
     }
@@ -286,6 +289,7 @@ void RenderSystem::removeUi(UiDrawable* drawable)
 
 void RenderSystem::requestScreenshot(std::string pngPath) { impl_->screenshots.push_back(std::move(pngPath)); }
 bool RenderSystem::screenshotPending() const { return !impl_->screenshots.empty(); }
+int RenderSystem::screenshotsFailed() const { return impl_->screenshotsFailed; }
 void RenderSystem::setDrawEnabled(bool enabled) { impl_->drawEnabled = enabled; }
 bool RenderSystem::drawEnabled() const { return impl_->drawEnabled; }
 void RenderSystem::setUiActiveHeight(int height) { impl_->uiActiveHeight = std::max(height, 1); }

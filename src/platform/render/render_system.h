@@ -43,6 +43,8 @@ public:
     /// Writes a PNG of this frame once it is drawn (drawn even while drawing is off).
     void requestScreenshot(std::string pngPath);
     bool screenshotPending() const;
+    /// Screenshots that could not be written so far (each logged).
+    int screenshotsFailed() const;
     /// Off: frames are not rasterised unless a screenshot is due; the pre-cull hooks still run.
     void setDrawEnabled(bool enabled);
     bool drawEnabled() const;
