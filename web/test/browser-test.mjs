@@ -3,7 +3,8 @@
 // tab, byte for byte the desktop's record, and the page asks to turn a portrait phone.
 //   node browser-test.mjs URL --chromium PATH --modules DIR --record FILE --desktop-text FILE
 //        --desktop-show FILE --out DIR
-// The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines.
+// The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines, for
+// the scenes in $GLOAM_WEB_FIGURE_SCENES.
 import { createRequire } from "module";
 import fs from "fs";
 import path from "path";
@@ -215,18 +216,20 @@ try {
         await phone.close();
     }
 
-    // --- Figures: load to first frame, and the frame time of the heaviest scene at 1280x720.
+    // --- Figures: load to first frame, and the frame time of the heaviest scenes at 1280x720.
     const bench = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-    const heavy = await openPage(bench, "?scene=sandbox-systems");
-    const first = await heavy.page.evaluate(() => gloam.stats());
-    await heavy.page.mouse.click(640, 360);
-    await heavy.page.waitForTimeout(6000);
-    const steady = await heavy.page.evaluate(() => gloam.stats());
-    console.log(`figure: load to first frame ${Math.round(first.first_frame_ms)} ms (sandbox-systems, page start to ` +
-        `the first frame on the canvas)`);
-    console.log(`figure: frame time ${steady.frame_ms_mean.toFixed(2)} ms mean, ${steady.frame_ms_max.toFixed(1)} ms ` +
-        `worst over ${steady.samples} frames (sandbox-systems at ${steady.width}x${steady.height})`);
-    check("frames run in the heavy scene", steady.samples > 100, JSON.stringify(steady));
+    for (const scene of (process.env.GLOAM_WEB_FIGURE_SCENES || "1-1 sandbox-walk sandbox-machines sandbox-systems").split(" ")) {
+        const heavy = await openPage(bench, "?scene=" + scene);
+        const first = await heavy.page.evaluate(() => gloam.stats());
+        await heavy.page.mouse.click(640, 360);
+        await heavy.page.waitForTimeout(5000);
+        const steady = await heavy.page.evaluate(() => gloam.stats());
+        console.log(`figure: ${scene}: first frame ${Math.round(first.first_frame_ms)} ms after the page started; ` +
+            `frames ${steady.frame_ms_mean.toFixed(2)} ms mean, ${steady.frame_ms_max.toFixed(1)} ms worst over ` +
+            `${steady.samples} at ${steady.width}x${steady.height}`);
+        check(`${scene}: frames run`, steady.samples > 100, JSON.stringify(steady));
+        await heavy.page.close();
+    }
     await bench.close();
 } catch (e) {
     check("the browser run", false, e.stack || String(e));
