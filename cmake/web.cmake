@@ -28,8 +28,10 @@ foreach(file ${GLOAM_DESKTOP_ONLY})
   list(REMOVE_ITEM GLOAM_APP_LIB_SOURCES "${CMAKE_SOURCE_DIR}/${file}")
 endforeach()
 
-# The code throws and catches (bad scene files, saves, settings), so exceptions stay on.
-set(GLOAM_WEB_FLAGS -fexceptions)
+# The code throws and catches (bad scene files, saves, settings), so exceptions stay on. SIMD
+# lets the compiler widen the raster's loops (a fifth off a frame); browsers have it since 2021
+# (Safari since 16.4).
+set(GLOAM_WEB_FLAGS -fexceptions -msimd128)
 add_compile_options(${GLOAM_WEB_FLAGS})
 add_link_options(${GLOAM_WEB_FLAGS})
 # The floating-point to_chars/from_chars the toolchain's library lacks.
