@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 namespace gloam {
 namespace {
@@ -23,6 +24,76 @@ bool parseDouble(const std::string& s, double& out)
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// 0: not a service option; 1: taken; -1: bad (error set).
+int parseServiceOption(const std::vector<std::string>& args, std::size_t& i, ServiceOptions& o, std::string& error)
+{
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+        if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+            error = a + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    auto oneOf = [&](const std::string& v, std::initializer_list<const char*> choices) {
+        for (const char* c : choices)
+            if (v == c)
+                return true;
+        error = a + " wants one of";
+        for (const char* c : choices)
+            error += std::string(" ") + c;
+        error += ", got \"" + v + "\"";
+        return false;
+    };
+    std::string v;
+    if (a == "--keeper") {
+        o.keeper = true;
+    } else if (a == "--user") {
+        if (!value(v))
+            return -1;
+        if (v.empty() || v.size() > 128) {
+            error = "--user wants an id of 1 to 128 characters";
+            return -1;
+        }
+        o.user = v;
+    } else if (a == "--no-user") {
+        o.noUser = true;
+    } else if (a == "--interstitial") {
+        if (!value(v) || !oneOf(v, {"ready", "fails"}))
+            return -1;
+        o.interstitialLoads = v == "ready";
+    } else if (a == "--video") {
+        if (!value(v) || !oneOf(v, {"ready", "none"}))
+            return -1;
+        o.videoReady = v == "ready";
+    } else if (a == "--video-result") {
+        if (!value(v) || !oneOf(v, {"finished", "skipped", "failed"}))
+            return -1;
+        o.videoResult = v;
+    } else if (a == "--sdk") {
+        long level;
+        if (!value(v))
+            return -1;
+        if (!parseLong(v, level) || level < 1 || level > 1000) {
+            error = "--sdk wants a whole number from 1 to 1000, got \"" + v + "\"";
+            return -1;
+        }
+        o.sdk = static_cast<int>(level);
+    } else if (a == "--adverts-off") {
+        o.advertsOff = true;
+    } else if (a == "--after-first-advert") {
+        o.afterFirstAdvert = true;
+    } else {
+        return 0;
+    }
+    if (o.user && o.noUser) {
+        error = "--user and --no-user cannot be combined";
+        return -1;
+    }
+    return 1;
+}
+
 } // namespace
 
 std::string usageText()
@@ -42,7 +113,16 @@ std::string usageText()
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
            "  gloam --save-show [--prefs-dir DIR]        print the stored save record\n"
            "  gloam --save-write FILE [--prefs-dir DIR]  store the record in FILE as the save\n"
-           "  gloam --help\n";
+           "  gloam --help\n"
+           "services (window and headless):\n"
+           "  --keeper                 start with the progress keeper (saves, achievements, adverts)\n"
+           "  --user ID | --no-user    the signed-in account (default \"player\"), or nobody\n"
+           "  --interstitial ready|fails  whether interstitials load\n"
+           "  --video ready|none       whether rewarded videos are ready\n"
+           "  --video-result finished|skipped|failed  how a watched video ends\n"
+           "  --sdk N                  the device's SDK level (default from the settings)\n"
+           "  --adverts-off            no advert is ever ready\n"
+           "  --after-first-advert     the run's free first advert request was made already\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::string& error)
@@ -71,6 +151,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         if (a == "--help" || a == "-h") {
             o.mode = Options::Mode::Help;
             return true;
+        } else if (int taken = parseServiceOption(args, i, o.services, error); taken != 0) {
+            if (taken < 0)
+                return false;
         } else if (a == "--headless") {
             if (!setMode(Options::Mode::Headless, a))
                 return false;

@@ -11,6 +11,24 @@ struct ScreenshotRequest {
     long frame = 0;
 };
 
+/// The outside services of a run: the progress keeper, who is signed in, the adverts, the device.
+struct ServiceOptions {
+    /// Start with the progress keeper, as the game's first scene makes it.
+    bool keeper = false;
+    /// The signed-in account's id; unset: the default account.
+    std::optional<std::string> user;
+    /// Nobody can sign in.
+    bool noUser = false;
+    std::optional<bool> interstitialLoads;
+    std::optional<bool> videoReady;
+    /// "finished", "skipped" or "failed".
+    std::string videoResult;
+    std::optional<int> sdk;
+    bool advertsOff = false;
+    /// The run's first advert request was made already (a stage started from the stage select).
+    bool afterFirstAdvert = false;
+};
+
 struct Options {
     enum class Mode { Window, Headless, Check, SaveShow, SaveWrite, Help };
     Mode mode = Mode::Window;
@@ -29,6 +47,7 @@ struct Options {
     std::vector<std::string> watch;
     std::vector<std::string> checkFiles;
     std::string saveFile;
+    ServiceOptions services;
 };
 
 std::string usageText();

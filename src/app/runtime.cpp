@@ -3,14 +3,16 @@
 #include "app/registration.h"
 #include "game/objects/grain_setting.h"
 #include "game/progress/game_settings.h"
+#include "game/progress/multi_play_menu_manager.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/light/light_system.h"
 #include "platform/physics/physics_world.h"
-#include "platform/services/prefs.h"
 #include "platform/render/render_system.h"
+#include "platform/services/prefs.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui_system.h"
 
 namespace gloam {
@@ -91,7 +93,52 @@ bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
     engine_->addSystem(config.headless ? AudioSystem::createSilent(*engine_) : AudioSystem::createMixer(*engine_, audioError));
     renderer_ = renderer.get();
     engine_->addSystem(std::move(renderer));
+    installServices(config);
     return true;
+}
+
+void Runtime::installServices(const RuntimeConfig& config)
+{
+    const ServiceOptions& o = config.services;
+    ServicesConfig services;
+    if (!config.prefsDir.empty()) {
+        services.prefsFolder = config.prefsDir;
+    } else {
+        try {
+            services.prefsFolder = Prefs::defaultFolder();
+        } catch (const std::exception& e) {
+            log::warning(std::string("No stored preferences, so no saving and no game services: ") + e.what());
+            return;
+        }
+    }
+    if (o.noUser)
+        services.userId.reset();
+    else if (o.user)
+        services.userId = *o.user;
+    services.interactive = !config.headless;
+    const GameSettings& settings = gameSettings();
+    services.sdkInt = o.sdk ? *o.sdk : settings.adverts.sdkInt;
+    services.adverts.enabled = settings.adverts.enabled && !o.advertsOff;
+    if (o.interstitialLoads)
+        services.adverts.interstitialLoads = *o.interstitialLoads;
+    if (o.videoReady)
+        services.adverts.videoReady = *o.videoReady;
+    if (o.videoResult == "skipped")
+        services.adverts.videoResult = ShowResult::Skipped;
+    else if (o.videoResult == "failed")
+        services.adverts.videoResult = ShowResult::Failed;
+    engine_->addSystem(std::make_unique<Services>(*engine_, std::move(services)));
+}
+
+// As the game's first scene would: the keeper comes before the scene the run starts in.
+void Runtime::placeKeeper(const ServiceOptions& options)
+{
+    if (!options.keeper || MultiPlayMenuManager::Instance)
+        return;
+    GameObject& object = engine_->persistentScene().createObject("MultiPlayMenuManager");
+    MultiPlayMenuManager& keeper = object.addComponent<MultiPlayMenuManager>();
+    if (options.afterFirstAdvert)
+        keeper.isFirstAD_Request = false;
 }
 
 int Runtime::open(const Options& options, bool headless, std::ostream& err)
@@ -101,6 +148,7 @@ int Runtime::open(const Options& options, bool headless, std::ostream& err)
     config.prefsDir = options.prefsDir;
     config.grain = options.grain;
     config.seed = options.seed;
+    config.services = options.services;
     std::string error;
     if (!init(config, error)) {
         err << "gloam: " << error << '\n';
@@ -111,6 +159,7 @@ int Runtime::open(const Options& options, bool headless, std::ostream& err)
         err << "gloam: " << error << "\n\n" << usageText();
         return 2;
     }
+    placeKeeper(options.services);
     if (!startScene(options.scene, error)) {
         err << "gloam: " << error << '\n';
         return 1;

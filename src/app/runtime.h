@@ -22,6 +22,7 @@ struct RuntimeConfig {
     std::uint64_t seed = 1;
     int width = 1280;
     int height = 720;
+    ServiceOptions services;
 };
 
 class Runtime {
@@ -44,6 +45,8 @@ public:
 
 private:
     bool installSystems(const RuntimeConfig& config, std::string& error);
+    void installServices(const RuntimeConfig& config);
+    void placeKeeper(const ServiceOptions& options);
 
     std::unique_ptr<Engine> engine_;
     SceneLibrary* library_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/summary.h"
 
 #include "app/runtime.h"
+#include "game/progress/progress_summary.h"
 #include "game/stage/stage_summary.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -52,6 +53,7 @@ nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene
         }
         j["objects"] = std::move(objects);
     }
+    describeProgress(j);
     return j;
 }
 

@@ -1,7 +1,9 @@
 #include "game/register.h"
 
+#include "game/frontend/register.h"
 #include "game/objects/register.h"
 #include "game/player/register.h"
+#include "game/progress/register.h"
 #include "game/sandbox/sandbox_components.h"
 #include "game/stage/register.h"
 #include "game/view/register.h"
@@ -14,6 +16,8 @@ void registerGameComponents(ComponentRegistry& registry)
     registerPlayerComponents(registry);
     registerViewComponents(registry);
     registerStageComponents(registry);
+    registerProgressComponents(registry);
+    registerFrontendComponents(registry);
     registerSandboxComponents(registry);
 }
 

@@ -4,6 +4,7 @@
 #include "game/progress/save_game.h"
 #include "platform/core/paths.h"
 #include "platform/data/json_text.h"
+#include "platform/services/links.h"
 
 #include <nlohmann/json.hpp>
 
@@ -82,6 +83,74 @@ public:
         return bytes;
     }
 
+    std::string text(const Json& object, std::string_view parent, const char* name) const
+    {
+        const Json& value = member(object, parent, name);
+        const std::string field = std::string(parent) + "." + name;
+        if (!value.is_string() || value.get<std::string>().empty())
+            fail(field, "must be a text that is not empty");
+        return value.get<std::string>();
+    }
+
+    std::string link(const Json& object, std::string_view parent, const char* name) const
+    {
+        std::string value = text(object, parent, name);
+        if (!isHttpsLink(value))
+            fail(std::string(parent) + "." + name, "must be an https link");
+        return value;
+    }
+
+    GameSettings::Services services(const Json& section) const
+    {
+        if (!section.is_object())
+            fail("services", "must be an object");
+        GameSettings::Services out;
+        const Json& ids = member(section, "services", "achievements");
+        if (!ids.is_array() || ids.size() != out.achievementIds.size())
+            fail("services.achievements", "must list 23 achievement ids");
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const std::string field = "services.achievements[" + std::to_string(i) + "]";
+            if (!ids[i].is_string() || ids[i].get<std::string>().empty())
+                fail(field, "must be a text that is not empty");
+            out.achievementIds[i] = ids[i].get<std::string>();
+        }
+        out.leaderboardId = text(section, "services", "leaderboard");
+        return out;
+    }
+
+    GameSettings::Adverts adverts(const Json& section) const
+    {
+        if (!section.is_object())
+            fail("adverts", "must be an object");
+        GameSettings::Adverts out;
+        const Json& enabled = member(section, "adverts", "enabled");
+        if (!enabled.is_boolean())
+            fail("adverts.enabled", "must be true or false");
+        out.enabled = enabled.get<bool>();
+        out.interstitialUnitId = text(section, "adverts", "interstitial_unit");
+        const Json& sdk = member(section, "adverts", "sdk_int");
+        if (!sdk.is_number_integer() || sdk.get<long>() < 1 || sdk.get<long>() > 1000)
+            fail("adverts.sdk_int", "must be a whole number from 1 to 1000");
+        out.sdkInt = sdk.get<int>();
+        out.storeSearchLink = link(section, "adverts", "store_search_link");
+        return out;
+    }
+
+    std::array<GameSettings::Promotion, 4> promotion(const Json& list) const
+    {
+        std::array<GameSettings::Promotion, 4> out{};
+        if (!list.is_array() || list.size() != out.size())
+            fail("promotion", "must list 4 entries");
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const std::string field = "promotion[" + std::to_string(i) + "]";
+            if (!list[i].is_object())
+                fail(field, "must be an object");
+            out[i].sprite = text(list[i], field, "sprite");
+            out[i].link = link(list[i], field, "link");
+        }
+        return out;
+    }
+
 private:
     const std::string& fileName_;
 };
@@ -118,11 +187,31 @@ GameSettings parseGameSettings(std::string_view text, const std::string& fileNam
     GameSettings settings;
     settings.save.password = reader.password(save);
     settings.save.salt = reader.salt(save);
+    // The other sections are optional, so a file with the store alone still serves (tests).
+    if (const auto found = root.find("services"); found != root.end())
+        settings.services = reader.services(*found);
+    if (const auto found = root.find("adverts"); found != root.end())
+        settings.adverts = reader.adverts(*found);
+    if (const auto found = root.find("promotion"); found != root.end())
+        settings.promotion = reader.promotion(*found);
     return settings;
 }
 
+namespace {
+
+GameSettings& applied()
+{
+    static GameSettings settings;
+    return settings;
+}
+
+} // namespace
+
+const GameSettings& gameSettings() { return applied(); }
+
 void applyGameSettings(const GameSettings& settings)
 {
+    applied() = settings;
     CSaveGame::key = settings.save.password;
     Etc::saltBytes = settings.save.salt;
 }

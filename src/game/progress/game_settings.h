@@ -1,6 +1,7 @@
 #pragma once
-// The game's settings file (assets/settings.json). Only the save store's section is read here;
-// other top-level sections belong to other parts of the game and are left alone.
+// The game's settings file (assets/settings.json): the save store's password and salt, the
+// game-services ids, the advert settings and the promotion entries. Other top-level sections
+// belong to other parts of the game and are left alone.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,32 @@ struct GameSettings {
         std::array<std::uint8_t, 8> salt{};
     };
     Save save;
+
+    struct Services {
+        /// The game-services achievement ids by achievement index; empty without the section.
+        std::array<std::string, 23> achievementIds{};
+        std::string leaderboardId;
+    };
+    Services services;
+
+    struct Adverts {
+        /// Off: no advert client is asked for anything, and the game goes on as without adverts.
+        bool enabled = true;
+        std::string interstitialUnitId;
+        /// What the device reports as its SDK level where it cannot be read.
+        int sdkInt = 30;
+        /// The store page listing the maker's other games (https).
+        std::string storeSearchLink;
+    };
+    Adverts adverts;
+
+    struct Promotion {
+        std::string sprite;
+        /// The promoted game's store page (https).
+        std::string link;
+    };
+    /// The cross-promotion banner's four entries.
+    std::array<Promotion, 4> promotion{};
 };
 
 /// assetsDir()/settings.json.
@@ -34,7 +61,9 @@ GameSettings loadGameSettings(const std::filesystem::path& file);
 /// `fileName` only names the source in messages.
 GameSettings parseGameSettings(std::string_view text, const std::string& fileName);
 
-/// Sets the save store's password and salt.
+/// Sets the save store's password and salt and keeps the settings for gameSettings().
 void applyGameSettings(const GameSettings& settings);
+/// The settings applied last (defaults before any).
+const GameSettings& gameSettings();
 
 } // namespace gloam

@@ -1,12 +1,67 @@
-// The move on after a cleared stage.
+// The move on after a cleared stage: the clear is recorded and saved, and the next stage or the
+// story scene with the player's next choice is loaded.
+#include "game/progress/multi_play_menu_manager.h"
 #include "game/stage/cgame.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+#include <algorithm>
 
 namespace gloam {
 
+namespace {
+
+// An answer the player never gave (the chapter was reached through the stage select) is drawn,
+// so that the ending can always be decided.
+void fillAnswer(std::int32_t& answer, Random& random)
+{
+    if (answer == -1)
+        answer = random.range(0, 3);
+}
+
+} // namespace
+
 void CGame::requestNextStage()
 {
-    // Recording the clear, saving and loading the next scene come with the progression step,
-    // which needs the progress keeper. Until then a cleared stage stays under its cover.
+    Engine& e = engine();
+    const int next = std::max(e.activeScene().buildIndex() + 1, 1);
+    MultiPlayMenuManager* k = MultiPlayMenuManager::Instance;
+    if (!k) {
+        // A stage run on its own still leads on; only the clear is not kept.
+        log::info("No progress keeper: the cleared stage is not recorded");
+        e.loadScene(next);
+        return;
+    }
+    CSaveGame::SaveData& data = k->mProgress.data;
+    if (data.iClearStageCount < next)
+        data.iClearStageCount = next - 1;
+    k->SaveProgress();
+    CSaveGame::SaveData& d = k->mProgress.data;
+    Random& random = e.random();
+    const std::string& name = e.activeScene().name();
+    if (name == "1-6") {
+        fillAnswer(d.iStoryChapter1Number, random);
+        if (d.iStoryChapter2Number == -1) {
+            e.loadScene("movie_2-1");
+            return;
+        }
+    } else if (name == "2-6") {
+        fillAnswer(d.iStoryChapter1Number, random);
+        fillAnswer(d.iStoryChapter2Number, random);
+        if (d.iStoryChapter3Number == -1) {
+            e.loadScene("movie_3-1 Choise");
+            return;
+        }
+    } else if (name == "4-6") {
+        fillAnswer(d.iStoryChapter1Number, random);
+        fillAnswer(d.iStoryChapter2Number, random);
+        fillAnswer(d.iStoryChapter3Number, random);
+        if (d.iStoryChapter4Number == -1) {
+            e.loadScene("movie_ending Choise");
+            return;
+        }
+    }
+    e.loadScene(next);
 }
 
 } // namespace gloam

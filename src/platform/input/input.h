@@ -47,6 +47,9 @@ public:
     bool keyUp(Key k) const { return up_[index(k)]; }
     /// Escape on desktop, the back key on Android.
     bool backKeyDown() const { return keyDown(Key::Escape); }
+    /// Takes this frame's press of the key away from everything that reads input after the
+    /// caller (a card over the game answers the back key itself).
+    void consumeKeyDown(Key k) { down_[index(k)] = false; }
 
     // Feeding, by the runner.
     /// Ends the previous frame: lifted fingers go away, the others become stationary; key edges clear.

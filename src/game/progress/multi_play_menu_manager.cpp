@@ -1,0 +1,99 @@
+#include "game/progress/multi_play_menu_manager.h"
+
+#include "game/progress/game_settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/data/schema.h"
+#include "platform/services/services.h"
+
+#include <exception>
+
+namespace gloam {
+
+MultiPlayMenuManager::MultiPlayMenuManager() = default;
+
+MultiPlayMenuManager::~MultiPlayMenuManager()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+Services* MultiPlayMenuManager::services() const { return engine().system<Services>(); }
+
+Prefs* MultiPlayMenuManager::prefs() const
+{
+    Services* s = services();
+    return s ? &s->prefs() : nullptr;
+}
+
+float MultiPlayMenuManager::gameTime() const { return engine().time().time(); }
+
+void MultiPlayMenuManager::awake()
+{
+    if (Instance && Instance != this) {
+        // The keeper of the first scene stays; this copy goes.
+        scene().destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    mUnlockedAchievementIds = gameSettings().services.achievementIds;
+    mUnlockedAchievements.fill(false);
+    isFirstAD_Request = true;
+    if (Services* s = services()) {
+        sdkInt_ = s->sdkInt();
+        mProgress = CSaveGame::LoadFromDisk(s->prefs());
+    } else {
+        log::warning("Progress keeper: no stored preferences; progress is not kept");
+        mProgress = CSaveGame();
+    }
+    playerID = mProgress.data.playerID;
+    try {
+        Authorize(false);
+    } catch (const std::exception& e) {
+        log::warning(std::string("Game services set-up failed: ") + e.what());
+    }
+    fRequestInterstitialTime = -100;
+    fLastVideoShowTime = -100;
+    RequestInterstitial();
+    engine().dontDestroyOnLoad(gameObject());
+}
+
+void MultiPlayMenuManager::onDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+    life_.reset();
+    interstitial.reset();
+}
+
+void MultiPlayMenuManager::SaveProgress()
+{
+    Prefs* store = prefs();
+    if (playerID == NO_PLAYER) {
+        if (store)
+            mProgress.SaveToDisk(*store);
+        return;
+    }
+    if (mProgress.data.playerID != NO_PLAYER && mProgress.data.playerID != playerID)
+        return; // the record belongs to another player
+    mProgress.data.playerID = playerID;
+    if (store)
+        mProgress.SaveToDisk(*store);
+    const float now = gameTime();
+    if (now - fLastSaveTime > 15) {
+        fLastSaveTime = now;
+        SaveToCloud();
+    }
+}
+
+void registerKeeper(ComponentRegistry& registry)
+{
+    registry.add(Schema<MultiPlayMenuManager>("MultiPlayMenuManager")
+                     .op<static_cast<void (MultiPlayMenuManager::*)()>(&MultiPlayMenuManager::SaveProgress)>("SaveProgress")
+                     .op<&MultiPlayMenuManager::SocialLogin>("SocialLogin")
+                     .op<&MultiPlayMenuManager::SignOut>("SignOut")
+                     .op<&MultiPlayMenuManager::moreApps>("moreApps"));
+}
+
+} // namespace gloam

@@ -1,0 +1,66 @@
+#pragma once
+// The game-services platform kept on this device: an account whose id is configured, its
+// achievements and scores, and its saved games, all in files under one folder per account.
+// A saved game may have versions left by other devices beside it ("NAME~DEVICE.json"); opening
+// it keeps the one with the longest played time. Answers come on a later frame.
+#include "platform/services/game_services.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace gloam {
+
+class Deferred;
+class Engine;
+
+struct LocalGameServicesConfig {
+    /// Where the accounts live, one folder each.
+    std::filesystem::path folder;
+    /// The account of this device; none: every sign-in fails.
+    std::optional<std::string> userId;
+    /// A sign-in that is not silent asks the player on a card (the window); otherwise it goes
+    /// through without asking (headless runs).
+    bool interactive = false;
+};
+
+class LocalGameServices : public GameServices {
+public:
+    LocalGameServices(Engine& engine, Deferred& deferred, LocalGameServicesConfig config);
+
+    /// The account folder's name for an id: the id itself when it is a plain name, else a name
+    /// made from its digest, so no id can reach outside the accounts folder.
+    static std::string folderNameFor(std::string_view userId);
+    /// Empty while no account is configured.
+    std::filesystem::path accountFolder() const;
+
+    void authenticate(bool silent, AuthCallback done) override;
+    void signOut() override;
+    bool authenticated() const override { return signedIn_; }
+    std::string localUserId() const override;
+
+    void reportProgress(const std::string& achievementId, double percent, ReportCallback done) override;
+    void reportScore(std::int64_t score, const std::string& leaderboardId, const std::string& tag,
+        ReportCallback done) override;
+
+    void openSavedGame(const std::string& filename, OpenCallback done) override;
+    void readSavedGame(const SavedGameMetadata& game, ReadCallback done) override;
+    void commitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update, const Bytes& data,
+        OpenCallback done) override;
+
+    /// Percent by achievement id, as reported so far (tests and the summary).
+    std::vector<std::pair<std::string, double>> reportedAchievements() const;
+
+private:
+    void signIn(AuthCallback done);
+    std::filesystem::path savesFolder() const;
+    SavedGameStatus resolve(const std::string& filename, SavedGameMetadata& out) const;
+
+    Engine* engine_;
+    Deferred* deferred_;
+    LocalGameServicesConfig config_;
+    bool signedIn_ = false;
+    bool asking_ = false;
+};
+
+} // namespace gloam
