@@ -154,10 +154,13 @@ void LocalGameServices::authenticate(bool silent, AuthCallback done)
     ServiceCard::open(*engine_, std::move(spec));
 }
 
+// Signed in from the answer on, as a platform is.
 void LocalGameServices::signIn(AuthCallback done)
 {
-    signedIn_ = true;
-    deferred_->post([done] { done(true); });
+    deferred_->post([this, done] {
+        signedIn_ = true;
+        done(true);
+    });
 }
 
 void LocalGameServices::signOut() { signedIn_ = false; }

@@ -104,7 +104,6 @@ void ServiceCard::build()
         sprite.setSpriteName("button");
         sprite.setDepth(kCardDepth + 3);
         sprite.setSize({kButtonWidth, kButtonHeight});
-        button.addComponent<UIBoxCollider>();
         CardButton& target = button.addComponent<CardButton>();
         target.card = this;
         target.index = i;
@@ -115,6 +114,8 @@ void ServiceCard::build()
         entry.typeName = "CardButton";
         entry.operation = "click";
         button.addComponent<UIButton>().onClick().add(std::move(entry));
+        // After the button: the collider finds what it reaches when it wakes.
+        button.addComponent<UIBoxCollider>();
         GameObject& text = part(button, "Label");
         label(text, spec_.buttons[i].label, 28, kCardDepth + 4, Color::white());
         parts_.push_back(&button);
