@@ -60,3 +60,50 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
 
 } // namespace
 } // namespace gloam
+
+namespace gloam {
+namespace {
+
+TEST(ServiceOptionsTest, AccountAdvertsAndDevice)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--headless", "--keeper", "--user", "ann", "--interstitial", "fails", "--video", "none",
+                              "--video-result", "skipped", "--sdk", "26", "--after-first-advert"},
+                             o, error))
+        << error;
+    const ServiceOptions& s = o.services;
+    EXPECT_TRUE(s.keeper);
+    EXPECT_EQ(s.user, "ann");
+    EXPECT_EQ(s.interstitialLoads, false);
+    EXPECT_EQ(s.videoReady, false);
+    EXPECT_EQ(s.videoResult, "skipped");
+    EXPECT_EQ(s.sdk, 26);
+    EXPECT_TRUE(s.afterFirstAdvert);
+    Options window;
+    ASSERT_TRUE(parseOptions({"--no-user", "--adverts-off"}, window, error)) << error;
+    EXPECT_TRUE(window.services.noUser);
+    EXPECT_TRUE(window.services.advertsOff);
+}
+
+TEST(ServiceOptionsTest, BadValuesAreRefusedWithAReason)
+{
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--user"}, "--user needs a value"},
+        {{"--user", "ann", "--no-user"}, "--user and --no-user cannot be combined"},
+        {{"--interstitial", "maybe"}, "--interstitial wants one of ready fails, got \"maybe\""},
+        {{"--video", "yes"}, "--video wants one of ready none, got \"yes\""},
+        {{"--video-result", "won"}, "--video-result wants one of finished skipped failed, got \"won\""},
+        {{"--sdk", "0"}, "--sdk wants a whole number from 1 to 1000, got \"0\""},
+        {{"--sdk", "x26"}, "--sdk wants a whole number from 1 to 1000, got \"x26\""},
+    };
+    for (const auto& [args, message] : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parseOptions(args, o, error)) << message;
+        EXPECT_EQ(error, message);
+    }
+}
+
+} // namespace
+} // namespace gloam

@@ -26,6 +26,63 @@ TEST(GameSettings, ShippedFileIsValid)
 {
     const GameSettings settings = loadGameSettings(std::filesystem::path(GLOAM_SOURCE_ASSETS) / "settings.json");
     EXPECT_EQ(settings.save.password.size(), 18u);
+    for (const std::string& id : settings.services.achievementIds)
+        EXPECT_FALSE(id.empty());
+    EXPECT_EQ(settings.adverts.sdkInt, 30);
+    EXPECT_TRUE(settings.adverts.enabled);
+}
+
+// The store section with one more section after it.
+std::string withSection(const std::string& section)
+{
+    return R"({"save": {"password": "abcdefghij01234567", "salt": "0123456789abcdef"}, )" + section + "}";
+}
+
+std::string ids(int count)
+{
+    std::string list;
+    for (int i = 0; i < count; ++i)
+        list += std::string(i ? ", " : "") + "\"a" + std::to_string(i) + "\"";
+    return "[" + list + "]";
+}
+
+const char* const GOOD_ADVERTS
+    = R"("adverts": {"enabled": false, "interstitial_unit": "u", "sdk_int": 26, "store_search_link": "https://s.test/q"})";
+
+TEST(GameSettings, ReadsTheServiceSections)
+{
+    const GameSettings s = parseGameSettings(withSection(R"("services": {"achievements": )" + ids(23)
+        + R"(, "leaderboard": "b"}, )" + GOOD_ADVERTS), "settings.json");
+    EXPECT_EQ(s.services.achievementIds[22], "a22");
+    EXPECT_EQ(s.services.leaderboardId, "b");
+    EXPECT_FALSE(s.adverts.enabled);
+    EXPECT_EQ(s.adverts.sdkInt, 26);
+    EXPECT_EQ(s.adverts.storeSearchLink, "https://s.test/q");
+}
+
+TEST(GameSettings, ServiceSectionsNameTheFieldAtFault)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {R"("services": {"achievements": )" + ids(22) + R"(, "leaderboard": "b"})", "\"services.achievements\": must list 23"},
+        {R"("services": {"achievements": )" + ids(23) + "}", "\"services.leaderboard\": missing"},
+        {R"("adverts": {"enabled": 1})", "\"adverts.enabled\": must be true or false"},
+        {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 0, "store_search_link": "https://s"})",
+            "\"adverts.sdk_int\": must be a whole number"},
+        {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 30, "store_search_link": "http://s"})",
+            "\"adverts.store_search_link\": must be an https link"},
+        {R"("promotion": [])", "\"promotion\": must list 4 entries"},
+        {R"("promotion": [{"sprite": "a", "link": "https://a"}, {"sprite": "b", "link": "https://b"},
+            {"sprite": "c", "link": "https://c"}, {"sprite": "d", "link": "ftp://d"}])",
+            "\"promotion[3].link\": must be an https link"},
+    };
+    for (const auto& [section, fragment] : cases) {
+        try {
+            parseGameSettings(withSection(section), "settings.json");
+            ADD_FAILURE() << "accepted " << section;
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(fragment), std::string::npos) << e.what();
+        }
+    }
 }
 
 struct BadSettings {

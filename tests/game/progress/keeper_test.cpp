@@ -299,5 +299,52 @@ TEST_F(Keeper, FailedSignInKeepsThePlayerAndLogs)
     EXPECT_TRUE(log.contains("Auth failed!!")) << log.joined();
 }
 
+ServicesConfig inTheWindow()
+{
+    ServicesConfig c;
+    c.interactive = true;
+    return c;
+}
+
+class SignInCard : public KeeperTest {
+protected:
+    SignInCard() : KeeperTest(inTheWindow()) { }
+};
+
+TEST_F(SignInCard, AsksInTheWindowAndTheBackKeyIsNotNow)
+{
+    struct Row {
+        Key key;
+        bool signedIn;
+        const char* logged;
+    };
+    for (const Row& row : {Row {Key::Return, true, "In Auth callback, success = True"},
+             Row {Key::Escape, false, "Auth failed!!"}}) {
+        log::Capture log;
+        services->setGameServices(std::make_unique<LocalGameServices>(
+            t.engine(), services->deferred(), LocalGameServicesConfig {temp / "cloud", std::string("player"), true}));
+        MultiPlayMenuManager& keeper = makeKeeper();
+        t.frames(1);
+        ServiceCard* card = ServiceCard::top();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->spec().name, "SignInCard");
+        EXPECT_EQ(card->body(), "Sign in as player?");
+        EXPECT_TRUE(keeper.mSigningIn);
+        t.engine().input().keyEvent(row.key, true);
+        t.frames(3);
+        EXPECT_EQ(ServiceCard::top(), nullptr);
+        EXPECT_FALSE(keeper.mSigningIn);
+        EXPECT_EQ(keeper.Authenticated(), row.signedIn);
+        EXPECT_TRUE(log.contains(row.logged)) << log.joined();
+        keeper.SocialLogin(); // asks again, unless signed in already
+        t.frames(1);
+        EXPECT_EQ(ServiceCard::top() != nullptr, !row.signedIn);
+        if (ServiceCard* again = ServiceCard::top())
+            again->close();
+        t.engine().persistentScene().destroy(keeper.gameObject());
+        t.frames(1);
+    }
+}
+
 } // namespace
 } // namespace gloam::test
