@@ -34,9 +34,9 @@ TEST_F(StageWithKeeper, ClearShowsTheInterstitialAndTheNextSceneFollowsItsClose)
     MultiPlayMenuManager& keeper = makeKeeper();
     keeper.isFirstAD_Request = false;
     loadStage();
-    frames(110);
+    frames(130); // the opening fade: 2 s of game time at the play speed of 0.8
     game->gameClear();
-    frames(52);
+    frames(64);
     ServiceCard* card = ServiceCard::top();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->spec().name, "InterstitialCard");
@@ -54,9 +54,9 @@ TEST_F(StageWithKeeper, FirstRequestOfTheRunGoesStraightOn)
 {
     makeKeeper();
     loadStage();
-    frames(110);
+    frames(130);
     game->gameClear();
-    frames(53);
+    frames(65);
     EXPECT_EQ(ServiceCard::top(), nullptr);
     EXPECT_EQ(engine().activeScene().name(), "sandbox-core-2");
 }
