@@ -228,6 +228,10 @@ void CGame::AD_Complate()
     isAlreadyContinueClick = false;
     // A stage opened without the progress keeper can show no advert, so its continue is given at
     // once rather than leaving a button that never answers.
+    if (MultiPlayMenuManager* k = MultiPlayMenuManager::Instance) {
+        k->RewardBasedVideoRewarded = false;
+        k->onRewardVideoClosed = false;
+    }
     if (player)
         player->iDeathCount = 0;
     hideRetryAndLives();

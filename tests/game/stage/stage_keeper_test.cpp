@@ -74,3 +74,34 @@ TEST_F(StageWithKeeper, VolumeFollowsTheRecord)
 
 } // namespace
 } // namespace gloam::test
+
+namespace gloam::test {
+namespace {
+
+TEST_F(StageWithKeeper, ContinueWatchesTheVideoThenGivesTheLivesBack)
+{
+    MultiPlayMenuManager& keeper = makeKeeper();
+    keeper.isFirstAD_Request = false;
+    keeper.mProgress.data.iClearStageCount = 9; // a video, also on this old device
+    loadStage();
+    frames(130);
+    player->iDeathCount = 3;
+    game->onClickContinue();
+    game->onClickContinue(); // a second press while the video runs does nothing
+    frame();
+    ServiceCard* card = ServiceCard::top();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->spec().name, "RewardedVideoCard");
+    EXPECT_EQ(keeper.adVideoType, "rewardedVideo");
+    EXPECT_TRUE(music()->mute());
+    EXPECT_EQ(player->iDeathCount, 3);
+    frames(260); // the countdown, in real time
+    EXPECT_EQ(ServiceCard::top(), nullptr);
+    EXPECT_EQ(player->iDeathCount, 0);
+    EXPECT_FALSE(music()->mute());
+    EXPECT_FALSE(keeper.RewardBasedVideoRewarded);
+    EXPECT_FALSE(keeper.onRewardVideoClosed);
+}
+
+} // namespace
+} // namespace gloam::test
