@@ -90,7 +90,7 @@ void ServiceCard::build()
     panelSprite.setDepth(kCardDepth + 1);
     parts_.push_back(&panel);
 
-    const Color ink{0.08f, 0.07f, 0.06f, 1};
+    const Color ink{0.92f, 0.88f, 0.8f, 1};
     GameObject& title = part(self, "Title");
     label(title, spec_.title, 40, kCardDepth + 2, ink);
     parts_.push_back(&title);

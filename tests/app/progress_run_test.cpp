@@ -1,0 +1,80 @@
+// A whole stage played through the real binary with the progress keeper: the clear is counted and
+// saved, and with an interstitial ready the next scene waits until the advert card is closed.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/services/temp_folder.h"
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace gloam::test {
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string run(const std::string& args)
+{
+    std::string out;
+    FILE* p = popen((std::string(GLOAM_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!p)
+        return out;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), p))
+        out += buffer.data();
+    pclose(p);
+    return out;
+}
+
+class StageRunWithKeeper : public ::testing::Test {
+protected:
+    StageRunWithKeeper()
+    {
+        const Json list = Json::parse(std::ifstream(fs::path(GLOAM_SOURCE_ASSETS) / "scenes/build.json"))["scenes"];
+        for (std::size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i] == "sandbox-stage") {
+                index = static_cast<int>(i);
+                next = list[i + 1].get<std::string>();
+            }
+        solution = Json::parse(std::ifstream(fs::path(GLOAM_E2E_DIR) / "solutions/sandbox-stage.replay.json"));
+        lastFrame = solution["events"].back()["frame"].get<long>();
+    }
+    /// The solution, with Return tapped every second after it when `close` (the card's button).
+    Json summaryOf(bool close, const std::string& options)
+    {
+        Json replay = {{"fps", solution["fps"]}, {"events", solution["events"]}};
+        if (close)
+            for (long f = lastFrame + 50; f < lastFrame + 600; f += 50)
+                replay["events"].push_back({{"frame", f}, {"key", "return"}});
+        const fs::path file = temp / "replay.json";
+        std::ofstream(file) << replay.dump();
+        const std::string out = run("--headless --scene sandbox-stage --keeper --prefs-dir " + (temp / "prefs").string()
+            + " --replay " + file.string() + " --frames " + std::to_string(lastFrame + 700) + " " + options);
+        return Json::parse(out.substr(out.find('{')));
+    }
+
+    TempFolder temp;
+    int index = -1;
+    std::string next;
+    Json solution;
+    long lastFrame = 0;
+};
+
+TEST_F(StageRunWithKeeper, ClearIsCountedSavedAndLeadsOnThroughTheAdvert)
+{
+    ASSERT_GE(index, 0) << "sandbox-stage must have a scene after it in the build list";
+    const std::string advert = "--sdk 26 --interstitial ready --after-first-advert";
+    const Json waiting = summaryOf(false, advert);
+    EXPECT_EQ(waiting["last_scene"], "sandbox-stage") << waiting.dump();
+    const Json closed = summaryOf(true, advert);
+    EXPECT_EQ(closed["last_scene"], next) << closed.dump();
+    EXPECT_EQ(closed["progress"]["clear_count"], index) << closed.dump();
+    const std::string shown = run("--save-show --prefs-dir " + (temp / "prefs").string());
+    EXPECT_EQ(Json::parse(shown)["iClearStageCount"], index) << shown;
+    EXPECT_TRUE(fs::exists(temp / "prefs/cloud/player/saves/gamestate.json"));
+}
+
+} // namespace
+} // namespace gloam::test
