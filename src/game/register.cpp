@@ -19,6 +19,7 @@ void registerGameComponents(ComponentRegistry& registry)
     registerProgressComponents(registry);
     registerFrontendComponents(registry);
     registerSandboxComponents(registry);
+    registerFrontendComponents(registry);
 }
 
 } // namespace gloam

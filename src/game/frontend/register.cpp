@@ -1,9 +1,22 @@
 #include "game/frontend/register.h"
 
 #include "game/frontend/credits.h"
+#include "game/frontend/movie.h"
+#include "game/frontend/movie_chapter1.h"
+#include "game/frontend/movie_chapter2.h"
+#include "game/frontend/movie_chapter3.h"
+#include "game/frontend/movie_chapter_ending.h"
 
 namespace gloam {
 
-void registerFrontendComponents(ComponentRegistry& registry) { registerCCredits(registry); }
+void registerFrontendComponents(ComponentRegistry& registry)
+{
+    registerCCredits(registry);
+    registerCMovie(registry);
+    registerCMovieChapter1(registry);
+    registerCMovieChapter2(registry);
+    registerCMovieChapter3(registry);
+    registerCMovieChapterEnding(registry);
+}
 
 } // namespace gloam

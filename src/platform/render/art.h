@@ -68,6 +68,7 @@ std::span<const SpriteArt> worldSprites();
 std::span<const SpriteArt> filmSprites();
 std::span<const SpriteArt> uiSprites();
 std::span<const SpriteArt> chapterSprites();
+std::span<const SpriteArt> storySprites();
 std::span<const MeshArt> meshes();
 
 // Palette.

@@ -1,7 +1,9 @@
 #pragma once
 // The base of everything the UI draws: a rectangle of width x height UI units centred on its
 // object, a colour whose alpha the game fades, and a depth that orders drawing and touches.
-// Widgets below a UIPanel are clipped to it and take on its alpha.
+// Widgets below a UIPanel are clipped to it and take on its alpha. Clips can drive the colour
+// ("color.a" fades a caption in and out).
+#include "platform/anim/animatable.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/render/draw.h"
@@ -13,8 +15,10 @@ namespace gloam {
 class ComponentRegistry;
 class UIPanel;
 
-class UIWidget : public Component, public UiDrawable {
+class UIWidget : public Component, public UiDrawable, public ColorTarget {
 public:
+    Color animColor() const override { return color_; }
+    void setAnimColor(Color color) override { color_ = color; }
     Color color() const { return color_; }
     void setColor(Color color) { color_ = color; }
     float alpha() const { return color_.a; }
