@@ -85,10 +85,9 @@ void CMovie::awake()
     e.findComponents(audios_);
     Etc::CalculateSize();
     choiseBG = e.find("choiseBg");
-    if (choiseBG) {
-        Vec3 s = choiseBG->transform().localScale();
-        choiseBG->transform().setLocalScale({s.x * std::max(Etc::fScreenWidth / 1280.0f, 1.0f), s.y, s.z});
-    }
+    if (choiseBG)
+        choiseScaleX_ = choiseBG->transform().localScale().x;
+    widen();
     float volume = keeper() ? static_cast<float>(keeper()->mProgress.data.iVolume) * 0.01f : 1.0f;
     for (AudioSource* source : audios_)
         source->setVolume(source->volume() * volume);
@@ -110,6 +109,15 @@ void CMovie::awake()
         collectButtons(*answers, answers_);
 }
 
+void CMovie::widen()
+{
+    screenSizeVersion_ = Etc::iScreenSizeVersion;
+    if (!choiseBG)
+        return;
+    Vec3 s = choiseBG->transform().localScale();
+    choiseBG->transform().setLocalScale({choiseScaleX_ * std::max(Etc::fScreenWidth / 1280.0f, 1.0f), s.y, s.z});
+}
+
 void CMovie::start()
 {
     SceneStart = true;
@@ -119,6 +127,9 @@ void CMovie::start()
 
 void CMovie::update()
 {
+    // A window made wider keeps the question's ground across the screen.
+    if (screenSizeVersion_ != Etc::iScreenSizeVersion)
+        widen();
     processSceneChange();
     if (!answers_.empty())
         keyboard();

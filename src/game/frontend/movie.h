@@ -87,11 +87,15 @@ private:
                 bool CSaveGame::SaveData::*endingFlag = nullptr, int sound = -1);
     void loadWhenCovered();
     void keyboard();
+    /// Widens the question's ground to the screen (at creation, and when the window is resized).
+    void widen();
 
     SpriteRenderer* coverSprite_ = nullptr;
     std::vector<AudioSource*> audios_;
     std::vector<UIButton*> answers_;
     int keyChoice_ = -1;
+    float choiseScaleX_ = 1;
+    int screenSizeVersion_ = 0;
 };
 
 void registerCMovie(ComponentRegistry& registry);
