@@ -82,7 +82,7 @@ void CMovie::awake()
     e.time().setTargetFrameRate(50);
     SceneChangeBackGround = e.find("SceneChangeBackGround");
     coverSprite_ = SceneChangeBackGround ? SceneChangeBackGround->getComponent<SpriteRenderer>() : nullptr;
-    e.findComponents(audios_);
+    e.activeScene().findComponents(audios_);
     Etc::CalculateSize();
     choiseBG = e.find("choiseBg");
     if (choiseBG)

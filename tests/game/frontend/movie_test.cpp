@@ -4,6 +4,7 @@
 #include "game/frontend/movie.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
+#include "platform/audio/audio_source.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_button.h"
@@ -360,6 +361,23 @@ TEST_F(Story, TheNoiseFollowsTheScreensGlowAndMovesEveryFrame)
     Color white = tv.getColor("_Color");
     EXPECT_EQ(white.r, 1);
     EXPECT_EQ(white.a, 1);
+}
+
+TEST_F(Story, TheVolumeSettingScalesTheScenesSounds)
+{
+    const struct {
+        bool keeper;
+        std::int32_t volume;
+        float music; // the scene's music is authored at 0.45
+    } rows[] = {{true, 100, 0.45f}, {true, 50, 0.225f}, {true, 0, 0}, {false, 50, 0.45f}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.keeper << " " << r.volume);
+        record().iVolume = r.volume;
+        MultiPlayMenuManager::Instance = r.keeper ? &keeper : nullptr;
+        open("movie_1-1");
+        EXPECT_FLOAT_EQ(t.engine().find("Music")->getComponent<AudioSource>()->volume(), r.music);
+    }
+    MultiPlayMenuManager::Instance = &keeper;
 }
 
 TEST_F(Story, TheKeyboardChoosesAndPressesAnAnswer)
