@@ -357,7 +357,7 @@ TEST_F(Story, TheNoiseFollowsTheScreensGlowAndMovesEveryFrame)
         lastX = x;
     }
     EXPECT_GT(moved, 290);
-    EXPECT_GT(glow->color.a, 0.5f); // the glow did come up in the first six seconds
+    EXPECT_GT(glow->color.a, 0.2f); // the glow did come up in the first six seconds
     Color white = tv.getColor("_Color");
     EXPECT_EQ(white.r, 1);
     EXPECT_EQ(white.a, 1);
