@@ -19,7 +19,6 @@ void registerGameComponents(ComponentRegistry& registry)
     registerProgressComponents(registry);
     registerFrontendComponents(registry);
     registerSandboxComponents(registry);
-    registerFrontendComponents(registry);
 }
 
 } // namespace gloam

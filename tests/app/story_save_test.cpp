@@ -1,0 +1,81 @@
+// The question screens end to end: each plan's replay answers by touch through the real binary
+// with the progress keeper, the next scene loads, and the answer is in the stored save record.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string run(const std::string& args, int& status)
+{
+    std::string out;
+    FILE* p = popen((std::string(GLOAM_BINARY) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) {
+        status = -1;
+        return out;
+    }
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), buffer.size(), p))
+        out += buffer.data();
+    int s = pclose(p);
+    status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    return out;
+}
+
+nlohmann::json lastObject(const std::string& out, const std::string& startsWith)
+{
+    nlohmann::json found;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        std::size_t end = out.find('\n', at);
+        std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.starts_with(startsWith))
+            found = nlohmann::json::parse(line, nullptr, false);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return found;
+}
+
+TEST(StoryQuestions, AnAnswerByTouchLoadsTheNextSceneAndIsSaved)
+{
+    const struct {
+        const char* plan;
+        const char* scene;
+        const char* next;
+        const char* field;
+        int answer;
+    } rows[] = {
+        {"movie_1-1-Choise-purple", "movie_1-1 Choise", "1-1", "iStoryChapter1Number", 0},
+        {"movie_2-1-Choise-mute", "movie_2-1 Choise", "2-1", "iStoryChapter2Number", 1},
+        {"movie_3-1-Choise-mirror", "movie_3-1 Choise", "movie_3-1", "iStoryChapter3Number", 2},
+        {"movie_ending-Choise-pill", "movie_ending Choise", "movie_ending2", "iStoryChapter4Number", 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.plan);
+        fs::path prefs = fs::temp_directory_path() / (std::string("gloam-story-") + r.plan);
+        fs::remove_all(prefs);
+        fs::create_directories(prefs);
+        fs::path replay = fs::path(GLOAM_E2E_DIR) / "solutions" / (std::string(r.plan) + ".replay.json");
+        int status = 0;
+        std::string out = run("--headless --keeper --prefs-dir " + prefs.string() + " --scene \"" + r.scene +
+                                  "\" --frames 250 --replay " + replay.string(),
+                              status);
+        ASSERT_EQ(status, 0) << out;
+        nlohmann::json summary = lastObject(out, "{\"first_scene\"");
+        EXPECT_EQ(summary.value("last_scene", ""), r.next) << out;
+        std::string shown = run("--save-show --prefs-dir " + prefs.string(), status);
+        ASSERT_EQ(status, 0) << shown;
+        EXPECT_NE(shown.find(std::string("\"") + r.field + "\": " + std::to_string(r.answer)), std::string::npos) << shown;
+        fs::remove_all(prefs);
+    }
+}
+
+} // namespace
