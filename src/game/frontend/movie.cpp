@@ -92,6 +92,12 @@ void CMovie::awake()
     for (AudioSource* source : audios_)
         source->setVolume(source->volume() * volume);
     sounder = gameObject().getComponent<AudioSource>();
+    // Music off in the settings silences the films' music as it does a stage's; the answers
+    // still sound.
+    if (keeper() && !keeper()->mProgress.data.bEnableSound)
+        for (AudioSource* source : audios_)
+            if (source != sounder)
+                source->setMute(true);
 
     const std::string& name = e.activeScene().name();
     iSceneIdx = sceneIndexOf(name);

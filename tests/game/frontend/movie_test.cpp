@@ -378,6 +378,11 @@ TEST_F(Story, TheVolumeSettingScalesTheScenesSounds)
         EXPECT_FLOAT_EQ(t.engine().find("Music")->getComponent<AudioSource>()->volume(), r.music);
     }
     MultiPlayMenuManager::Instance = &keeper;
+    // Music off: the film is silent, the answers' sounder is not.
+    record().bEnableSound = false;
+    open("movie_2-1 Choise");
+    EXPECT_TRUE(t.engine().find("Music")->getComponent<AudioSource>()->mute());
+    EXPECT_FALSE(t.engine().find("Story")->getComponent<AudioSource>()->mute());
 }
 
 TEST_F(Story, TheKeyboardChoosesAndPressesAnAnswer)
