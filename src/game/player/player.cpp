@@ -1,6 +1,8 @@
 #include "game/player/player.h"
 
 #include "game/etc.h"
+#include "game/objects/fixed_position.h"
+#include "game/objects/object.h"
 #include "game/objects/trigger_object.h"
 #include "game/progress/multi_play_menu_manager.h"
 #include "game/player/character_controller_2d.h"
@@ -110,11 +112,6 @@ void CPlayer::awake()
         log::warning("CPlayer on " + self.path() + ": no object " + missing + "; the steps that use it are skipped");
 
     physics_ = engine().system<PhysicsWorld>();
-    // Props belong to the stage objects; their reset to the starting parent is reached by name.
-    _objectType = ComponentRegistry::global().find("CObject");
-    if (_objectType)
-        if (const OperationDesc* op = _objectType->findOperation("setDefaultParent"))
-            _setDefaultParent = op->invoke;
 
     iDeathCount = 0;
     iCurrentCheckPointNumber = 0;
@@ -704,19 +701,20 @@ void CPlayer::correctCartHeight()
 {
     if (!catchItem || !catchItem->compareTag("MOVING_CART"))
         return;
+    // A cart without its height marker is held where it stood when it was grabbed.
+    auto* fixed = catchItem->getComponent<CFixedPosition>();
     Vec3 p = catchItem->transform().position();
-    catchItem->transform().setPosition({p.x, catchCartHeight_, 0});
+    catchItem->transform().setPosition({p.x, fixed ? fixed->fFixedPositionY : catchCartHeight_, 0});
 }
 
 void CPlayer::setDefaultParent(GameObject& item)
 {
-    // The prop's own component knows the parent it had at stage start; an object without one
-    // goes back under the parent it had when it was grabbed.
-    if (_objectType && _setDefaultParent)
-        if (Component* prop = ComponentRegistry::global().componentOf(item, *_objectType)) {
-            _setDefaultParent(*prop);
-            return;
-        }
+    // The prop knows the parent it had at stage start; an object that is no prop goes back under
+    // the parent it had when it was grabbed.
+    if (auto* prop = item.getComponent<CObject>()) {
+        prop->setDefaultParent();
+        return;
+    }
     if (item.parent() != catchItemParent_)
         item.setParent(catchItemParent_);
 }

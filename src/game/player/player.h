@@ -23,7 +23,6 @@ class CharacterController2D;
 class CircleCollider2D;
 class Collider2D;
 class ComponentRegistry;
-class ComponentType;
 class CTriggerObject;
 class Light2D;
 class Material;
@@ -266,12 +265,9 @@ private:
     SmoothFollow* _camFollow = nullptr;
     /// The follow component of PlayerLightCollider (registered type "CFollowTarget").
     Component* _lightFollow = nullptr;
-    /// The props' component (registered type "CObject") and its setDefaultParent.
-    const ComponentType* _objectType = nullptr;
-    void (*_setDefaultParent)(Component&) = nullptr;
     /// The held object's parent when it was grabbed, for objects that are not props.
     GameObject* catchItemParent_ = nullptr;
-    /// The height a held cart is kept at: where it stood when it was grabbed.
+    /// Where a held cart stood when it was grabbed (for a cart without CFixedPosition).
     float catchCartHeight_ = 0;
     /// The behaviour state when the object has no animator.
     int state_ = PlayerBehaviorState::Idle;

@@ -141,10 +141,12 @@ TEST_F(Carrying, DyingLetsGo)
 
 TEST_F(Carrying, AHeldCartKeepsItsHeightAndIsPushedAhead)
 {
-    loadSwitches(R"({"template": "cart", "name": "Cart", "position": [0.4, 0, 0]},)");
+    // Its height marker holds it a little above where it rolls.
+    loadSwitches(R"({"template": "cart", "name": "Cart", "position": [0.4, 0, 0],
+                     "components": [{"type": "CFixedPosition", "fFixedPositionY": 0.03}]},)");
     GameObject* cart = engine().find("Cart");
     frames(10);
-    float height = cart->transform().position().y;
+    float height = 0.03f;
     player->setAction();
     runGameSeconds(0.3);
     ASSERT_EQ(player->heldObject(), cart);
