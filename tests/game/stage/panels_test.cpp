@@ -185,6 +185,8 @@ TEST_P(Continue, RespawnsAtTheLastCheckpointWithItsObjectsReset)
         run(3.2);
     }
     ASSERT_TRUE(game->retryWanted());
+    fake.RewardBasedVideoRewarded = true;
+    fake.onRewardVideoClosed = true;
     game->onClickContinue();
     game->onClickContinue();
     if (row.advert) {
@@ -196,6 +198,10 @@ TEST_P(Continue, RespawnsAtTheLastCheckpointWithItsObjectsReset)
     }
     EXPECT_FALSE(game->continuePending());
     EXPECT_FALSE(game->retryWanted());
+    if (row.keeper) {
+        EXPECT_FALSE(fake.RewardBasedVideoRewarded);
+        EXPECT_FALSE(fake.onRewardVideoClosed);
+    }
     EXPECT_EQ(player->iDeathCount, 0);
     frames(2);
     EXPECT_FALSE(player->isDie());
