@@ -157,6 +157,25 @@ void paintChapter(Canvas& c)
     });
 }
 
+// The banners of the maker's other games: a plaque each with its own sign (a low sun, a
+// crescent, two peaks, a sail).
+template <int N>
+void paintPromo(Canvas& c)
+{
+    plaque(c, [](Vec2 q) {
+        if constexpr (N == 1)
+            return std::min(sdCircle(q, {0, 0.04f}, 0.2f), sdBox(q, {0, -0.24f}, {0.42f, 0.025f}));
+        else if constexpr (N == 2)
+            return std::max(sdCircle(q, {0, 0}, 0.28f), -sdCircle(q, {0.12f, 0.08f}, 0.24f));
+        else if constexpr (N == 3)
+            return std::min(sdTriangle(q, {-0.45f, -0.26f}, {0.05f, -0.26f}, {-0.2f, 0.22f}),
+                            sdTriangle(q, {-0.1f, -0.26f}, {0.45f, -0.26f}, {0.18f, 0.3f}));
+        else
+            return std::min(sdTriangle(q, {-0.05f, -0.12f}, {0.3f, -0.12f}, {-0.05f, 0.34f}),
+                            sdBox(q, {0, -0.22f}, {0.34f, 0.05f}));
+    });
+}
+
 void paintLock(Canvas& c)
 {
     float w = c.aspect();
@@ -269,6 +288,10 @@ constexpr std::array kUi{
     SpriteArt{"chapter03", Kind::Picture, paintChapter<3>},
     SpriteArt{"chapter04", Kind::Picture, paintChapter<4>},
     SpriteArt{"lock", Kind::Picture, paintLock},
+    SpriteArt{"promo-1", Kind::Picture, paintPromo<1>},
+    SpriteArt{"promo-2", Kind::Picture, paintPromo<2>},
+    SpriteArt{"promo-3", Kind::Picture, paintPromo<3>},
+    SpriteArt{"promo-4", Kind::Picture, paintPromo<4>},
     SpriteArt{"GoogleLogin", Kind::Picture, paintAccount<true>},
     SpriteArt{"GoogleLogout", Kind::Picture, paintAccount<false>},
     SpriteArt{"stage", Kind::Picture, paintStage},
