@@ -3,6 +3,7 @@
 // record is reached too. Whatever decodes must encode and decode back to the same record.
 #include "game/etc.h"
 #include "game/progress/save_game.h"
+#include "platform/core/log.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,8 @@ void setUpStore()
 {
     gloam::CSaveGame::key = "fuzzfuzzfuzz012345";
     gloam::Etc::saltBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Records with keys missing or values out of range are logged; that is not what is fuzzed.
+    gloam::log::setSink([](gloam::log::Level, std::string_view) {});
 }
 
 } // namespace
