@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 using Json = nlohmann::json;
@@ -92,7 +94,7 @@ TEST_P(E2E, ReplayEndsWhereExpected)
     fs::path file = fs::path(GLOAM_E2E_DIR) / GetParam();
     std::ifstream in(file);
     Json c = Json::parse(in);
-    fs::path replay = fs::temp_directory_path() / ("gloam-e2e-" + file.stem().string() + ".json");
+    fs::path replay = fs::temp_directory_path() / ("gloam-e2e-" + std::to_string(getpid()) + "-" + file.stem().string() + ".json");
     std::ofstream(replay) << c.value("replay", Json{{"events", Json::array()}}).dump();
     std::string args = "--headless --scene \"" + c["scene"].get<std::string>() + "\" --replay " + replay.string();
     if (c.contains("frames"))
@@ -174,7 +176,7 @@ TEST_P(Solution, RunningRightAndJumpingDoesNotClearTheStage)
     Json naive = {{"scene", p["scene"]}, {"steps", Json::array()}};
     for (int i = 0; i < 120; ++i)
         naive["steps"].push_back({{"hold", {"right"}}, {"tap", "jump"}, {"for", 0.5}});
-    fs::path file = fs::temp_directory_path() / ("gloam-naive-" + plan.filename().string());
+    fs::path file = fs::temp_directory_path() / ("gloam-naive-" + std::to_string(getpid()) + "-" + plan.filename().string());
     std::ofstream(file) << naive.dump();
     int status = 0;
     std::string out = runGloam("--headless --solve " + file.string(), status);

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -34,7 +36,7 @@ Result run(const std::string& args)
 
 fs::path write(const std::string& name, const std::string& text)
 {
-    fs::path file = fs::temp_directory_path() / ("gloam-plan-test-" + name);
+    fs::path file = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-" + name);
     std::ofstream(file) << text;
     return file;
 }
@@ -61,7 +63,7 @@ constexpr const char* kLedgePlan = R"({"scene": "sandbox-walk", "steps": [
 TEST(PlanTest, APlayedPlanAndItsReplayEndAlike)
 {
     fs::path plan = write("ledge.plan.json", kLedgePlan);
-    fs::path replay = fs::temp_directory_path() / "gloam-plan-test-ledge.replay.json";
+    fs::path replay = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-ledge.replay.json");
     Result solved = run("--headless --solve " + plan.string() + " --write-replay " + replay.string());
     ASSERT_EQ(solved.status, 0) << solved.out;
     nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
