@@ -69,7 +69,7 @@ TEST(PlanTest, APlayedPlanAndItsReplayEndAlike)
     nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
     EXPECT_EQ(r["made_for"]["scene"], "sandbox-walk");
     EXPECT_EQ(r["made_for"]["version"].get<std::string>().size(), 12u);
-    EXPECT_EQ(r["made_by"], "scripts/solve gloam-plan-test-ledge"); // the plan, not its scene: a scene may have several
+    EXPECT_EQ(r["made_by"], "scripts/solve gloam-plan-test-" + std::to_string(getpid()) + "-ledge"); // the plan, not its scene: a scene may have several
     Result played = run("--headless --scene sandbox-walk --replay " + replay.string() + " --frames " +
                         std::to_string(r["frames"].get<long>()));
     ASSERT_EQ(played.status, 0) << played.out;
