@@ -19,6 +19,8 @@ Transform* Transform::parent() const
 void Transform::markDirty()
 {
     worldDirty_ = true;
+    inverseDirty_ = true;
+    eulerDirty_ = true;
     version_ = nextVersion();
     for (GameObject* child : owner_->children())
         child->transform().markDirty();
@@ -33,12 +35,14 @@ void Transform::setLocalPosition(Vec3 p)
 void Transform::setLocalEulerAngles(Vec3 d)
 {
     localEuler_ = {wrapDegrees(d.x), wrapDegrees(d.y), wrapDegrees(d.z)};
+    localRotation_ = Quat::euler(localEuler_);
     markDirty();
 }
 
 void Transform::setLocalRotation(Quat q)
 {
     localEuler_ = q.normalized().eulerAngles();
+    localRotation_ = Quat::euler(localEuler_);
     markDirty();
 }
 
@@ -48,14 +52,52 @@ void Transform::setLocalScale(Vec3 s)
     markDirty();
 }
 
-const Mat4& Transform::localToWorldMatrix() const
+void Transform::refreshWorld() const
 {
-    if (worldDirty_) {
-        Transform* p = parent();
-        world_ = p ? p->localToWorldMatrix() * localMatrix() : localMatrix();
-        worldDirty_ = false;
+    if (const Transform* p = parent()) {
+        const World& up = p->world();
+        world_.matrix = up.matrix * localMatrix();
+        world_.rotation = up.rotation * localRotation_;
+        world_.scale = Vec3::scale(up.scale, localScale_);
+    } else {
+        world_.matrix = localMatrix();
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
     }
-    return world_;
+    worldDirty_ = false;
+}
+
+const Mat4& Transform::worldToLocalMatrix() const
+{
+    if (inverseDirty_) {
+        inverse_ = localToWorldMatrix().inverse();
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
+
+Vec3 Transform::eulerAngles() const
+{
+    if (eulerDirty_) {
+        worldEuler_ = rotation().eulerAngles();
+        eulerDirty_ = false;
+    }
+    return worldEuler_;
+}
+
+void Transform::setPose2D(Vec2 position, float zDegrees)
+{
+    if (!parent() && localEuler_.x == 0 && localEuler_.y == 0) {
+        // At the root with only a z rotation, world and local placement are the same.
+        localPosition_ = {position.x, position.y, localPosition_.z};
+        localEuler_.z = wrapDegrees(zDegrees);
+        localRotation_ = Quat::euler(localEuler_);
+        markDirty();
+        return;
+    }
+    setPosition({position.x, position.y, this->position().z});
+    Vec3 e = eulerAngles();
+    setEulerAngles({e.x, e.y, zDegrees});
 }
 
 void Transform::setPosition(Vec3 world)
@@ -64,22 +106,10 @@ void Transform::setPosition(Vec3 world)
     setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const
-{
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation() : localRotation();
-}
-
 void Transform::setRotation(Quat world)
 {
     Transform* p = parent();
     setLocalRotation(p ? p->rotation().inverse() * world : world);
-}
-
-Vec3 Transform::lossyScale() const
-{
-    Transform* p = parent();
-    return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::setLocalFromMatrix(const Mat4& local)
@@ -89,6 +119,7 @@ void Transform::setLocalFromMatrix(const Mat4& local)
     local.decompose(t, r, s);
     localPosition_ = t;
     localEuler_ = r.eulerAngles();
+    localRotation_ = Quat::euler(localEuler_);
     localScale_ = s;
     markDirty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, Euler angles (degrees) and scale, with the world
-// values derived through the parent chain. The world matrix is cached and re-derived lazily.
+// values derived through the parent chain. The world matrix, rotation, scale and inverse are
+// cached and re-derived lazily, only after a change of this transform or an ancestor.
 #include "platform/core/math.h"
 
 #include <cstdint>
@@ -23,25 +24,28 @@ public:
     /// Local Euler angles in degrees, each read back in [0, 360).
     Vec3 localEulerAngles() const { return localEuler_; }
     void setLocalEulerAngles(Vec3 degrees);
-    Quat localRotation() const { return Quat::euler(localEuler_); }
+    Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q);
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s);
 
     Vec3 position() const { return localToWorldMatrix().translation(); }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void setRotation(Quat world);
-    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vec3 eulerAngles() const;
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     /// World scale, ignoring the shear a rotated parent with uneven scale would add.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
+    /// Places the object in the xy plane at a world position and rotation about z (degrees),
+    /// keeping its depth: the physics' write-back, in one change.
+    void setPose2D(Vec2 position, float zDegrees);
 
     /// Moves the object by a displacement given in world space.
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
 
-    const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    const Mat4& localToWorldMatrix() const { return world().matrix; }
+    const Mat4& worldToLocalMatrix() const;
     Vec3 transformPoint(Vec3 local) const { return localToWorldMatrix().transformPoint(local); }
     Vec3 inverseTransformPoint(Vec3 world) const { return worldToLocalMatrix().transformPoint(world); }
 
@@ -52,16 +56,33 @@ public:
 
 private:
     friend class GameObject;
+    struct World {
+        Mat4 matrix;
+        Quat rotation;
+        Vec3 scale{1, 1, 1};
+    };
+    const World& world() const
+    {
+        if (worldDirty_)
+            refreshWorld();
+        return world_;
+    }
+    void refreshWorld() const;
     void markDirty();
-    Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation(), localScale_); }
+    Mat4 localMatrix() const { return Mat4::trs(localPosition_, localRotation_, localScale_); }
     void setLocalFromMatrix(const Mat4& local);
 
     GameObject* owner_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
+    Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
-    mutable Mat4 world_{};
+    mutable World world_{};
+    mutable Mat4 inverse_{};
+    mutable Vec3 worldEuler_{};
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool eulerDirty_ = true;
     std::uint64_t version_ = 1;
 };
 

@@ -131,6 +131,8 @@ void WorldCore::writeBack()
     writeOrder_.clear();
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D& rb = *bodies_[i].rb;
+        if (!rb.body_->IsAwake())
+            continue; // asleep: it did not move, and sync placed it where its transform is
         if (rb.bodyType_ == BodyType::Kinematic) {
             rb.stepPosition_ = fromB2(rb.body_->GetPosition());
             rb.stepAngle_ = rb.body_->GetAngle();
@@ -154,15 +156,29 @@ void WorldCore::writeBack()
         Transform& t = rb.transform();
         Vec2 p = fromB2(body->GetPosition());
         Vec3 world = t.position();
-        if (world.x != p.x || world.y != p.y)
-            t.setPosition({p.x, p.y, world.z});
+        bool move = world.x != p.x || world.y != p.y;
+        bool turn = false;
+        float degrees = 0;
         if (!rb.fixedRotation_) {
-            float degrees = body->GetAngle() * kRad2Deg;
+            degrees = body->GetAngle() * kRad2Deg;
+            turn = std::fabs(std::remainder(t.eulerAngles().z - degrees, 360.0f)) > 1e-4f;
+        }
+        if (!move && !turn)
+            continue;
+        if (move && turn) {
+            t.setPose2D(p, degrees);
+        } else if (move) {
+            t.setPosition({p.x, p.y, world.z});
+        } else {
             Vec3 euler = t.eulerAngles();
-            if (std::fabs(std::remainder(euler.z - degrees, 360.0f)) > 1e-4f)
-                t.setEulerAngles({euler.x, euler.y, degrees});
+            t.setEulerAngles({euler.x, euler.y, degrees});
         }
         s.version = t.worldVersion();
+        // Its colliders moved with it and stand in the body's frame as before: nothing to refit.
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            ColliderSlot& cs = colliders_[colliderOf(f)->slot_];
+            cs.version = cs.transform->worldVersion();
+        }
     }
 }
 
