@@ -11,6 +11,7 @@
 #include "alloc_counter.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +100,12 @@ void BM_StageFrameSimulated(benchmark::State& state)
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames));
+    std::vector<Rigidbody2D*> bodies;
+    engine.activeScene().findComponents(bodies);
+    long sleeping = 0;
+    for (Rigidbody2D* rb : bodies)
+        sleeping += rb->isSleeping() ? 1 : 0;
+    state.counters["sleeping"] = benchmark::Counter(static_cast<double>(sleeping));
     auto* world = engine.system<PhysicsWorld>();
     state.counters["bodies"] = benchmark::Counter(static_cast<double>(world ? world->bodyCount() : 0));
     state.counters["colliders"] = benchmark::Counter(static_cast<double>(world ? world->colliderCount() : 0));

@@ -63,7 +63,7 @@ void Collider2D::setBounciness(float bounciness)
 void Collider2D::shapeChanged()
 {
     if (world_)
-        world_->refit(*this);
+        world_->refit(*this, true);
 }
 
 Bounds Collider2D::bounds() const

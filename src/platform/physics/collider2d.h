@@ -15,6 +15,7 @@
 #include "platform/core/math.h"
 #include "platform/physics/physics_types.h"
 
+#include <array>
 #include <cstdint>
 
 class b2Body;
@@ -88,6 +89,9 @@ private:
     float fitAngle_ = 0;
     Vec2 fitHalf_;
     float fitRadius_ = 0;
+    /// What the fit was made from: the x and y columns of the world matrix, the world turn about
+    /// z and the lossy scale. Unchanged, a collider on its body's own object moved with the body.
+    std::array<float, 7> fitBasis_{};
 };
 
 } // namespace gloam

@@ -33,6 +33,13 @@ Vec2 rotate(Vec2 v, float angle)
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
+std::array<float, 7> basisOf(const Transform& t)
+{
+    const Mat4& m = t.localToWorldMatrix();
+    Vec3 scale = t.lossyScale();
+    return {m.m[0][0], m.m[0][1], m.m[1][0], m.m[1][1], t.eulerAngles().z, scale.x, scale.y};
+}
+
 bool near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kFitTolerance && std::fabs(a.y - b.y) <= kFitTolerance; }
 bool near(float a, float b) { return std::fabs(a - b) <= kFitTolerance; }
 
@@ -279,6 +286,7 @@ void WorldCore::reattach(Collider2D& c, Rigidbody2D* rb)
 
 bool WorldCore::fitShape(Collider2D& c, bool force)
 {
+    c.fitBasis_ = basisOf(c.transform());
     WorldShape ws = c.worldShape();
     Vec2 center;
     float angle = 0;
@@ -315,7 +323,7 @@ bool WorldCore::fitShape(Collider2D& c, bool force)
     return true;
 }
 
-void WorldCore::refit(Collider2D& c)
+void WorldCore::refit(Collider2D& c, bool reshaped)
 {
     if (!c.fixture_)
         return;
@@ -325,6 +333,9 @@ void WorldCore::refit(Collider2D& c)
         reattach(c, want);
         return;
     }
+    if (!reshaped && c.attached_ && &c.attached_->gameObject() == &c.gameObject() &&
+        basisOf(c.transform()) == c.fitBasis_)
+        return; // moved, not turned or scaled: the shape stands in its body's frame as before
     bool moved = false;
     if (!c.attached_) {
         WorldShape ws = c.worldShape();

@@ -84,7 +84,8 @@ public:
     void forgetBody(const Rigidbody2D& rb);
 
     // Changes made through the components' setters.
-    void refit(Collider2D& c);
+    /// Fits the fixture after its transform moved, or after its size or offset changed (reshaped).
+    void refit(Collider2D& c, bool reshaped = false);
     void triggerChanged(Collider2D& c);
     void materialChanged(Collider2D& c);
     void bodyTypeChanged(Rigidbody2D& rb);

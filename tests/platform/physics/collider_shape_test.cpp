@@ -89,6 +89,36 @@ TEST_F(PhysicsShapeTest, FixtureFollowsScaleAndChildPlacementChanges)
     EXPECT_EQ(component<BoxCollider2D>("Floor").attachedRigidbody(), nullptr);
 }
 
+TEST_F(PhysicsShapeTest, ColliderOnItsBodysOwnObjectFollowsMovesFlipsAndScales)
+{
+    // As the player's collider: offset up and forward, the object moved and mirrored by code.
+    load(R"([{"name": "Walker", "components": [{"type": "Rigidbody2D", "bodyType": "kinematic"},
+              {"type": "BoxCollider2D", "size": [1, 2], "offset": [0.5, 1]}]}])");
+    auto topAt = [&](float x) {
+        RaycastHit2D hit = world.raycast({x, 10}, {0, -1}, 20);
+        return hit ? hit.point.y : -1.0f;
+    };
+    Transform& t = object("Walker").transform();
+    t.setPosition({3, 0, 0});
+    steps(1);
+    EXPECT_NEAR(topAt(3.2f), 2, 1e-4f);
+    EXPECT_EQ(topAt(2.8f), -1);
+
+    t.setPosition({5, 0, 0});
+    t.setLocalScale({-1, 1, 1}); // turned round: the collider now stands behind x = 5
+    steps(1);
+    EXPECT_NEAR(topAt(4.5f), 2, 1e-4f);
+    EXPECT_EQ(topAt(5.5f), -1);
+
+    t.setLocalScale({-1, 2, 1});
+    EXPECT_NEAR(topAt(4.5f), 4, 1e-4f);
+    t.setPosition({6, 0, 0});
+    t.setEulerAngles({0, 0, 90}); // lying down: x 2..6, y -1..0
+    steps(1);
+    EXPECT_NEAR(topAt(4.5f), 0, 1e-4f);
+    EXPECT_EQ(topAt(6.5f), -1);
+}
+
 TEST_F(PhysicsShapeTest, OutlinesListEveryColliderInTheWorld)
 {
     load(R"([
