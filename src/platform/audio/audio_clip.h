@@ -1,7 +1,9 @@
 #pragma once
-// Sound clips. None ship as files: the AudioLibrary synthesises each by name, once, the first
-// time it is asked for. Scene fields ask while the scene loads; code that asks for a clip no
-// scene has named pays for its synthesis there and then, so ask at creation, not in a tick.
+// Sound clips. None ship as files: the AudioLibrary synthesises each by name, once per process,
+// when its sound is first needed. Naming a clip (a scene field, AudioLibrary::get) costs nothing;
+// with the sound device open, the clips a scene names are made on a worker thread while the game
+// goes on, and a voice that starts before its clip is ready waits for it. Without sound only a
+// one-shot's length is ever needed, so music is never made at all.
 //
 // Names: footstep-land, landing-land, footstep-water, landing-water, footstep-metal,
 // landing-metal, footstep-wood, landing-wood, key-pickup, door-open, door-close,
@@ -13,37 +15,68 @@
 // clips is a list of names; an unknown name is a load error.
 #include "platform/data/field_traits.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gloam {
 
+namespace synth {
+struct Pcm;
+}
+
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
+    using Maker = synth::Pcm (*)();
 
+    /// A clip whose samples are given.
     AudioClip(std::string name, int channels, bool loopable, std::vector<float> samples);
+    /// A clip that `make` synthesises the first time its sound is needed (on any thread).
+    AudioClip(std::string name, bool loopable, Maker make);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return kSampleRate; }
-    /// 1 (mono) or 2 (stereo, interleaved left, right).
-    int channels() const { return channels_; }
     /// Made to repeat: its last sample runs on into its first.
     bool loopable() const { return loopable_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    /// Synthesised already: reading it will not wait.
+    bool made() const { return made_.load(std::memory_order_acquire); }
+
+    // Each of these synthesises the clip first if it is not made yet (or waits for the worker).
+    /// 1 (mono) or 2 (stereo, interleaved left, right).
+    int channels() const { return ready().channels_; }
+    std::size_t frames() const
+    {
+        const AudioClip& c = ready();
+        return c.samples_.size() / static_cast<std::size_t>(c.channels_);
+    }
     /// Seconds.
     double length() const { return static_cast<double>(frames()) / kSampleRate; }
     /// Interleaved samples, each within [-1, 1].
-    const std::vector<float>& samples() const { return samples_; }
+    const std::vector<float>& samples() const { return ready().samples_; }
 
 private:
+    const AudioClip& ready() const
+    {
+        if (!made())
+            make();
+        return *this;
+    }
+    void make() const;
+
     std::string name_;
-    int channels_;
     bool loopable_;
-    std::vector<float> samples_;
+    Maker maker_ = nullptr;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{false};
+    mutable int channels_ = 1;
+    mutable std::vector<float> samples_;
 };
 
 class AudioLibrary {
@@ -55,21 +88,33 @@ public:
     static std::vector<std::string_view> names();
     static bool knows(std::string_view name);
 
-    /// The clip of that name, synthesised on the first request; nullptr for an unknown name.
+    /// The clip of that name (made when its sound is first needed); nullptr for an unknown name.
     AudioClip* get(std::string_view name);
-    /// Synthesises every clip not made yet (start-up, when everything should be ready at once).
+    /// Synthesises every clip not made yet, here and now.
     void synthesizeAll();
+    /// While on (the sound device is open), every clip named from now on, and those named
+    /// before and not made yet, is synthesised on the worker thread.
+    void setMakeAhead(bool on);
+    /// Waits until the worker has made everything asked of it.
+    void waitForWorker();
 
     /// Clips made so far, in the order they were made.
     std::size_t count() const { return clips_.size(); }
     const AudioClip& clip(std::size_t index) const { return *clips_[index]; }
 
+    ~AudioLibrary();
+
 private:
-    AudioLibrary() = default;
+    struct Worker;
+    AudioLibrary();
+    void makeAhead(AudioClip& clip);
+
     std::vector<std::unique_ptr<AudioClip>> clips_;
+    bool makeAhead_ = false;
+    std::unique_ptr<Worker> worker_;
 };
 
-/// A clip by name, resolved (and synthesised) while the scene loads.
+/// A clip by name, resolved while the scene loads.
 template <>
 struct FieldTraits<AudioClip*> {
     static bool read(const nlohmann::ordered_json& j, AudioClip*& out, LoadContext& ctx);

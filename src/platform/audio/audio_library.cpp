@@ -4,6 +4,9 @@
 #include "platform/audio/synth.h"
 
 #include <cassert>
+#include <condition_variable>
+#include <deque>
+#include <thread>
 
 namespace gloam {
 namespace {
@@ -20,10 +23,91 @@ const synth::Recipe* findRecipe(std::string_view name)
 } // namespace
 
 AudioClip::AudioClip(std::string name, int channels, bool loopable, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), loopable_(loopable), samples_(std::move(samples))
+    : name_(std::move(name)), loopable_(loopable), channels_(channels), samples_(std::move(samples))
 {
     assert((channels_ == 1 || channels_ == 2) && samples_.size() % static_cast<std::size_t>(channels_) == 0);
+    made_.store(true, std::memory_order_release);
 }
+
+AudioClip::AudioClip(std::string name, bool loopable, Maker make)
+    : name_(std::move(name)), loopable_(loopable), maker_(make)
+{
+}
+
+void AudioClip::make() const
+{
+    // Whoever comes first synthesises; a second caller (the game waiting on the worker, or the
+    // other way round) waits until the samples are there.
+    std::call_once(once_, [this] {
+        synth::Pcm pcm = maker_();
+        assert((pcm.channels == 1 || pcm.channels == 2) && pcm.samples.size() % static_cast<std::size_t>(pcm.channels) == 0);
+        channels_ = pcm.channels;
+        samples_ = std::move(pcm.samples);
+        made_.store(true, std::memory_order_release);
+    });
+}
+
+// One thread that synthesises clips in the order they were asked for.
+struct AudioLibrary::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<AudioClip*> queue;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread{[this] { run(); }};
+
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            queue.clear();
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void add(AudioClip& clip)
+    {
+        {
+            std::lock_guard lock(mutex);
+            queue.push_back(&clip);
+        }
+        wake.notify_one();
+    }
+
+    void waitUntilIdle()
+    {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return queue.empty() && !busy; });
+    }
+
+    void run()
+    {
+        for (;;) {
+            AudioClip* clip;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping)
+                    return;
+                clip = queue.front();
+                queue.pop_front();
+                busy = true;
+            }
+            clip->samples(); // makes it
+            {
+                std::lock_guard lock(mutex);
+                busy = false;
+            }
+            idle.notify_all();
+        }
+    }
+};
+
+AudioLibrary::AudioLibrary() = default;
+AudioLibrary::~AudioLibrary() = default;
 
 AudioLibrary& AudioLibrary::shared()
 {
@@ -50,15 +134,40 @@ AudioClip* AudioLibrary::get(std::string_view name)
     const synth::Recipe* recipe = findRecipe(name);
     if (!recipe)
         return nullptr;
-    synth::Pcm pcm = recipe->make();
-    clips_.push_back(std::make_unique<AudioClip>(std::string(name), pcm.channels, recipe->loopable, std::move(pcm.samples)));
-    return clips_.back().get();
+    clips_.push_back(std::make_unique<AudioClip>(std::string(name), recipe->loopable, recipe->make));
+    AudioClip& clip = *clips_.back();
+    if (makeAhead_)
+        makeAhead(clip);
+    return &clip;
 }
 
 void AudioLibrary::synthesizeAll()
 {
     for (std::string_view name : names())
-        get(name);
+        get(name)->samples();
+}
+
+void AudioLibrary::setMakeAhead(bool on)
+{
+    makeAhead_ = on;
+    if (on)
+        for (const auto& c : clips_)
+            makeAhead(*c);
+}
+
+void AudioLibrary::makeAhead(AudioClip& clip)
+{
+    if (clip.made())
+        return;
+    if (!worker_)
+        worker_ = std::make_unique<Worker>();
+    worker_->add(clip);
+}
+
+void AudioLibrary::waitForWorker()
+{
+    if (worker_)
+        worker_->waitUntilIdle();
 }
 
 bool FieldTraits<AudioClip*>::read(const nlohmann::ordered_json& j, AudioClip*& out, LoadContext& ctx)

@@ -21,11 +21,13 @@ public:
     {
         Mix_AllocateChannels(channels);
         volumes_.assign(static_cast<std::size_t>(channels), -1);
+        AudioLibrary::shared().setMakeAhead(true);
         prepare();
     }
 
     ~MixerBackend() override
     {
+        AudioLibrary::shared().setMakeAhead(false);
         Mix_HaltChannel(-1);
         for (auto& [clip, chunk] : chunks_)
             Mix_FreeChunk(chunk.chunk);
@@ -37,9 +39,11 @@ public:
 
     void prepare() override
     {
+        // Clips the worker has finished are converted now; the others when they first sound.
         const AudioLibrary& library = AudioLibrary::shared();
-        for (; prepared_ < library.count(); ++prepared_)
-            chunkFor(library.clip(prepared_));
+        for (std::size_t i = 0; i < library.count(); ++i)
+            if (library.clip(i).made())
+                chunkFor(library.clip(i));
     }
 
     void start(int voice, const AudioClip& clip, bool loop, float level) override
@@ -107,7 +111,6 @@ private:
     int deviceChannels_;
     std::unordered_map<const AudioClip*, Chunk> chunks_;
     std::vector<int> volumes_;
-    std::size_t prepared_ = 0;
 };
 
 } // namespace

@@ -23,6 +23,9 @@ namespace {
 // Windows larger than this draw at this many pixels and are scaled up by the GPU.
 constexpr long kMaxFramePixels = 1920L * 1080L;
 
+// Set while the program loads, before main: the first frame's delay is measured from here.
+const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+
 template <class T>
 struct Listed {
     T* drawable;
@@ -47,6 +50,7 @@ std::uint32_t packColor(Color c)
 struct RenderSystem::Impl {
     Engine* engine = nullptr;
     std::unique_ptr<render_detail::Presenter> presenter;
+    bool presented = false;
     bool isFullscreen = false;
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
@@ -196,8 +200,14 @@ struct RenderSystem::Impl {
 
     void present()
     {
-        if (presenter)
-            presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
+        if (!presenter)
+            return;
+        presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
+        if (!presented) {
+            presented = true;
+            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count();
+            log::info("render: first frame shown " + std::to_string(static_cast<long>(ms)) + " ms after launch");
+        }
     }
 };
 
