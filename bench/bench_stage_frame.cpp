@@ -134,14 +134,17 @@ void BM_SandboxFrameDrawn(benchmark::State& state, const char* scene, int width,
     }
     long before = bench::allocations.load();
     long frames = 0;
+    long painted = 0;
     for (auto _ : state) {
         engine.input().beginFrame();
         walker.feed(engine);
         engine.frame(0.02);
+        painted += runtime.renderer()->lastFrame().picturesPainted;
         ++frames;
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(bench::allocations.load() - before) / static_cast<double>(frames));
+    state.counters["pictures_painted"] = benchmark::Counter(static_cast<double>(painted));
 }
 
 BENCHMARK_CAPTURE(BM_SandboxFrameDrawn, walk_1280x720, "sandbox-walk", 1280, 720)->Unit(benchmark::kMillisecond);

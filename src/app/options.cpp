@@ -100,14 +100,18 @@ std::string usageText()
 {
     return "usage:\n"
            "  gloam [--scene NAME] [--record FILE] [--prefs-dir DIR] [--seed S] [--grain PERCENT]\n"
-           "      play in a window (1280x720, resizable; F11 fullscreen, F12 screenshot);\n"
+           "        [--size WxH]\n"
+           "      play in a window (1280x720 unless --size, resizable; F11 fullscreen, F12 screenshot);\n"
            "      --record writes what you do as a replay\n"
            "  gloam --headless [--scene NAME] [--replay FILE] [--frames N] [--fps F] [--seed S]\n"
            "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]... [--watch NAME]...\n"
+           "        [--size WxH] [--draw]\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
            "      and print one JSON summary line (--watch adds an object's x, y and active flag)\n"
            "      --grain: the old film's strength for this run, 0 to 100 (default: the stored\n"
            "      setting, else 100)\n"
+           "      --size: the frame in pixels (default 1280x720); --draw: rasterise every frame,\n"
+           "      not only the screenshots (to measure drawing)\n"
            "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME]\n"
            "      play a plan of goal-directed steps and write it out as a replay\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
@@ -195,6 +199,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.grain = static_cast<int>(g);
+        } else if (a == "--size") {
+            if (!need(i, a, v))
+                return false;
+            auto x = v.find('x');
+            long w, h;
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 16 ||
+                h < 16 || w > 8192 || h > 8192) {
+                error = "--size wants WIDTHxHEIGHT in pixels, each from 16 to 8192, got \"" + v + "\"";
+                return false;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--draw") {
+            o.draw = true;
         } else if (a == "--frames") {
             long n;
             if (!need(i, a, v))
@@ -242,8 +260,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         }
     }
     bool headless = o.mode == Options::Mode::Headless;
-    if (!headless && (!o.replayFile.empty() || o.frames || o.fps || !o.screenshots.empty() || !o.watch.empty())) {
-        error = "--replay, --frames, --fps, --screenshot and --watch go with --headless";
+    if (!headless && (!o.replayFile.empty() || o.frames || o.fps || !o.screenshots.empty() || !o.watch.empty() ||
+                      o.draw)) {
+        error = "--replay, --frames, --fps, --screenshot, --watch and --draw go with --headless";
         return false;
     }
     if ((!o.solveFile.empty() || !o.writeReplayFile.empty()) && !headless) {

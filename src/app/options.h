@@ -42,6 +42,8 @@ struct Options {
     std::uint64_t seed = 1;
     std::string prefsDir;
     std::optional<int> grain;       // window and headless: film grain in percent for this run
+    int width = 1280, height = 720; // window and headless: the frame's size in pixels
+    bool draw = false;              // headless: rasterise every frame, not only screenshots
     std::vector<ScreenshotRequest> screenshots;
     /// headless: objects whose place and active flag the summary reports under "objects"
     std::vector<std::string> watch;

@@ -76,7 +76,7 @@ bool Runtime::installSystems(const RuntimeConfig& config, std::string& error)
     std::unique_ptr<RenderSystem> renderer;
     if (config.headless) {
         renderer = RenderSystem::createHeadless(config.width, config.height);
-        renderer->setDrawEnabled(false); // only screenshot frames are rasterised
+        renderer->setDrawEnabled(config.drawEveryFrame); // else only screenshot frames are rasterised
     } else {
         renderer = RenderSystem::createWindowed("gloam", config.width, config.height, error);
         if (!renderer) {
@@ -147,6 +147,9 @@ int Runtime::open(const Options& options, bool headless, std::ostream& err)
     config.headless = headless;
     config.prefsDir = options.prefsDir;
     config.grain = options.grain;
+    config.drawEveryFrame = headless && options.draw;
+    config.width = options.width;
+    config.height = options.height;
     config.seed = options.seed;
     config.services = options.services;
     std::string error;

@@ -20,6 +20,8 @@ struct RuntimeConfig {
     /// The film's grain in percent for this run; the stored setting when unset.
     std::optional<int> grain;
     std::uint64_t seed = 1;
+    /// Headless: rasterise every frame (to measure drawing), not only screenshots.
+    bool drawEveryFrame = false;
     int width = 1280;
     int height = 720;
     ServiceOptions services;

@@ -22,6 +22,14 @@ TEST(OptionsTest, HeadlessRunWithEverything)
     ASSERT_EQ(o.screenshots.size(), 2u);
     EXPECT_EQ(o.screenshots[1].file, "b@c.png");
     EXPECT_EQ(o.screenshots[1].frame, 20);
+    EXPECT_EQ(o.width, 1280); // the size when none is given
+    EXPECT_EQ(o.height, 720);
+    EXPECT_FALSE(o.draw);
+
+    ASSERT_TRUE(parseOptions({"--headless", "--size", "2400x1080", "--draw"}, o, error)) << error;
+    EXPECT_EQ(o.width, 2400);
+    EXPECT_EQ(o.height, 1080);
+    EXPECT_TRUE(o.draw);
 }
 
 TEST(OptionsTest, CheckTakesFiles)
@@ -44,9 +52,13 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--grain", "101"}, "--grain wants a whole percent from 0 to 100, got \"101\""},
         {{"--headless", "--grain", "half"}, "--grain wants a whole percent from 0 to 100, got \"half\""},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot wants FILE@FRAME (a frame number of at least 0), got \"shot.png\""},
-        {{"--frames", "10"}, "--replay, --frames, --fps, --screenshot and --watch go with --headless"},
-        {{"--watch", "Key"}, "--replay, --frames, --fps, --screenshot and --watch go with --headless"},
+        {{"--frames", "10"}, "--replay, --frames, --fps, --screenshot, --watch and --draw go with --headless"},
+        {{"--watch", "Key"}, "--replay, --frames, --fps, --screenshot, --watch and --draw go with --headless"},
         {{"--headless", "--watch"}, "--watch needs a value"},
+        {{"--draw"}, "--replay, --frames, --fps, --screenshot, --watch and --draw go with --headless"},
+        {{"--headless", "--size", "1920"}, "--size wants WIDTHxHEIGHT in pixels, each from 16 to 8192, got \"1920\""},
+        {{"--headless", "--size", "0x720"}, "--size wants WIDTHxHEIGHT in pixels, each from 16 to 8192, got \"0x720\""},
+        {{"--size", "1280x9000"}, "--size wants WIDTHxHEIGHT in pixels, each from 16 to 8192, got \"1280x9000\""},
         {{"--headless", "--record", "r.json"}, "--record plays in the window; it cannot be combined with another mode"},
         {{"--headless", "--check"}, "--check cannot be combined with the other mode given"},
     };

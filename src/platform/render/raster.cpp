@@ -109,6 +109,27 @@ inline void store(std::uint32_t* two, U16x8 v)
     std::memcpy(two, &b, sizeof b);
 }
 
+/// The tint's channels as multipliers for two pixels' lanes (blue, green, red, alpha), each
+/// scaled so that 255 keeps a channel as it is.
+inline U16x8 tintLanes(Rgba k)
+{
+    auto m = [](std::uint32_t c) { return static_cast<std::uint16_t>(c + (c >> 7)); };
+    std::uint16_t b = m(k.b), g = m(k.g), r = m(k.r), a = m(k.a);
+    return U16x8{b, g, r, a, b, g, r, a};
+}
+
+/// dst = src over dst for two pixels given as lanes.
+inline void over2(std::uint32_t* dst, U16x8 s)
+{
+    U16x8 d = widen(dst);
+    U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    U16x8 inv = 256 - a - (a >> 7);
+    U16x8 out = s + ((d * inv) >> 8);
+    out[3] = 255;
+    out[7] = 255;
+    store(dst, out);
+}
+
 /// dst = src over dst for two pixels.
 inline void over2(std::uint32_t* dst, const std::uint32_t* src)
 {
@@ -123,6 +144,16 @@ inline void over2(std::uint32_t* dst, const std::uint32_t* src)
 
 /// One upright run over a texture row; every pixel of [x0, x1) maps inside the row.
 /// dst = dst + src for two pixels, each channel saturating.
+inline void add2(std::uint32_t* dst, U16x8 src)
+{
+    U16x8 sum = src + widen(dst);
+    U16x8 top{255, 255, 255, 255, 255, 255, 255, 255};
+    sum = sum > top ? top : sum;
+    sum[3] = 255;
+    sum[7] = 255;
+    store(dst, sum);
+}
+
 inline void add2(std::uint32_t* dst, const std::uint32_t* src)
 {
     U16x8 sum = widen(src) + widen(dst);
@@ -143,19 +174,25 @@ inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* sr
     }
     std::uint32_t pair[2];
     int x = x0;
+    // The tint is the same for every texel: one multiply of both pixels' lanes applies it.
+    [[maybe_unused]] U16x8 k = tintLanes(tint);
     for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
         pair[0] = src[fx >> 16];
         pair[1] = src[(fx + stepX) >> 16];
         if ((pair[0] | pair[1]) >> 24 == 0)
             continue;
-        if constexpr (!Plain) {
-            pair[0] = modulate(pair[0], tint);
-            pair[1] = modulate(pair[1], tint);
+        if constexpr (Plain) {
+            if constexpr (B == Blend::Alpha)
+                over2(row + x, pair);
+            else
+                add2(row + x, pair);
+        } else {
+            U16x8 s = (widen(pair) * k) >> 8;
+            if constexpr (B == Blend::Alpha)
+                over2(row + x, s);
+            else
+                add2(row + x, s);
         }
-        if constexpr (B == Blend::Alpha)
-            over2(row + x, pair);
-        else
-            add2(row + x, pair);
     }
     for (; x < x1; ++x, fx += stepX) {
         std::uint32_t p = src[fx >> 16];

@@ -1,0 +1,107 @@
+// The rasteriser's blends against the plain formulas of premultiplied colour: a texel tinted by a
+// colour, laid over (or added to) what is there, must come out as the arithmetic says, give or
+// take rounding, whichever fast path draws it (pairs of pixels, an odd last pixel, opaque rows).
+#include "platform/render/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace gloam::raster {
+namespace {
+
+struct Channels {
+    int a, r, g, b;
+};
+
+Channels split(std::uint32_t p) { return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)}; }
+
+std::uint32_t join(int a, int r, int g, int b)
+{
+    return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
+}
+
+/// 9 x 3 texels: clear, faint, half and opaque alpha in one row, a fully opaque row, a row with a
+/// clear gap; colours premultiplied (never above alpha).
+Texture sampleTexture()
+{
+    Texture t;
+    t.width = 9;
+    t.height = 3;
+    const int alphas[9] = {0, 12, 64, 128, 200, 255, 255, 90, 0};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 9; ++x) {
+            int a = y == 1 ? 255 : (y == 2 && x >= 3 && x < 6) ? 0 : alphas[x];
+            t.pixels.push_back(join(a, a * (x + 1) / 9, a * (9 - x) / 9, a / 2));
+        }
+    t.analyse();
+    return t;
+}
+
+std::uint32_t background(int x, int y) { return join(255, (x * 37 + y * 11) & 255, (x * 5 + 200) & 255, (y * 90 + x) & 255); }
+
+struct BlendCase {
+    const char* what;
+    Blend blend;
+    Rgba tint;
+    bool textured;
+};
+
+class RasterBlend : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(RasterBlend, MatchesPremultipliedArithmeticWithinRounding)
+{
+    const BlendCase& c = GetParam();
+    Texture tex = sampleTexture();
+    const int w = 9, h = 3;
+    std::vector<std::uint32_t> pixels(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[y * w + x] = background(x, y);
+    Target target;
+    target.bind(pixels.data(), w, h, w);
+    Quad q;
+    q.axisUX = w;
+    q.axisVY = h;
+    target.quad(q, c.textured ? &tex : nullptr, c.tint, c.blend);
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Channels s = c.textured ? split(tex.pixels[y * w + x]) : Channels{255, 255, 255, 255};
+            // Tint: each channel times the tint's, over 255.
+            Channels m{s.a * int(c.tint.a) / 255, s.r * int(c.tint.r) / 255, s.g * int(c.tint.g) / 255,
+                       s.b * int(c.tint.b) / 255};
+            Channels d = split(background(x, y));
+            Channels want;
+            if (c.blend == Blend::Alpha) {
+                auto over = [&](int sc, int dc) { return sc + dc * (255 - m.a) / 255; };
+                want = {255, over(m.r, d.r), over(m.g, d.g), over(m.b, d.b)};
+            } else {
+                want = {255, std::min(255, d.r + m.r), std::min(255, d.g + m.g), std::min(255, d.b + m.b)};
+            }
+            Channels got = split(pixels[y * w + x]);
+            SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+            // Two roundings at most: the tint's and the blend's.
+            EXPECT_EQ(got.a, 255);
+            EXPECT_LE(std::abs(got.r - want.r), 2);
+            EXPECT_LE(std::abs(got.g - want.g), 2);
+            EXPECT_LE(std::abs(got.b - want.b), 2);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, RasterBlend,
+    ::testing::Values(BlendCase{"AlphaPlain", Blend::Alpha, {255, 255, 255, 255}, true},
+                      BlendCase{"AlphaTranslucentTint", Blend::Alpha, {85, 80, 70, 89}, true},
+                      BlendCase{"AlphaColouredOpaqueTint", Blend::Alpha, {40, 160, 255, 255}, true},
+                      BlendCase{"AdditivePlain", Blend::Additive, {255, 255, 255, 255}, true},
+                      BlendCase{"AdditiveTint", Blend::Additive, {120, 60, 10, 128}, true},
+                      BlendCase{"SolidTranslucent", Blend::Alpha, {64, 32, 100, 128}, false},
+                      BlendCase{"SolidAdditive", Blend::Additive, {30, 90, 20, 90}, false}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
+} // namespace gloam::raster
