@@ -6,6 +6,9 @@
 #include "game/frontend/movie_chapter2.h"
 #include "game/frontend/movie_chapter3.h"
 #include "game/frontend/movie_chapter_ending.h"
+#include "game/frontend/cui.h"
+#include "game/frontend/stage_button.h"
+#include "game/frontend/stage_map.h"
 
 namespace gloam {
 
@@ -17,6 +20,9 @@ void registerFrontendComponents(ComponentRegistry& registry)
     registerCMovieChapter2(registry);
     registerCMovieChapter3(registry);
     registerCMovieChapterEnding(registry);
+    registerCUI(registry);
+    registerCStageButton(registry);
+    registerCStageMap(registry);
 }
 
 } // namespace gloam

@@ -272,6 +272,40 @@ void paintDim(Canvas& c)
     c.shade([](Vec2) { return paint({0.02f, 0.02f, 0.02f, 0.7f}); });
 }
 
+/// The game's name, "gloam", in round lowercase strokes: a dark silhouette with a rim of dusk
+/// light, for the title screen's sky.
+void paintTitle(Canvas& c)
+{
+    constexpr float t = 0.085f; // stroke width, in picture heights
+    constexpr float kWidth = 2.75f;
+    // Fitted across whatever the picture's shape, centred.
+    const float k = std::min(c.aspect() / kWidth, 1.0f);
+    const Vec2 shift{c.aspect() / 2 - k * kWidth / 2 + k * 0.07f, (1 - k) / 2};
+    auto ring = [](Vec2 q, Vec2 centre, float r) { return std::fabs((q - centre).length() - r) - t / 2; };
+    auto stem = [](Vec2 q, Vec2 a, Vec2 b) { return sdSegment(q, a, b, t / 2, t / 2); };
+    silhouette(c, [&](Vec2 p) {
+        const Vec2 q = (p - shift) / k;
+        // g: a bowl with a stem that drops below the line into a hook
+        float d = ring(q, {0.3f, 0.5f}, 0.2f);
+        d = std::min(d, stem(q, {0.5f, 0.7f}, {0.5f, 0.14f}));
+        if (q.y < 0.14f)
+            d = std::min(d, ring(q, {0.3f, 0.14f}, 0.2f));
+        // l
+        d = std::min(d, stem(q, {0.74f, 0.3f}, {0.74f, 0.94f}));
+        // o
+        d = std::min(d, ring(q, {1.18f, 0.5f}, 0.2f));
+        // a
+        d = std::min(d, ring(q, {1.68f, 0.5f}, 0.2f));
+        d = std::min(d, stem(q, {1.88f, 0.7f}, {1.88f, 0.3f}));
+        // m: three stems under two arches
+        for (float x : {2.08f, 2.32f, 2.56f})
+            d = std::min(d, stem(q, {x, 0.3f}, {x, 0.58f}));
+        if (q.y > 0.58f)
+            d = std::min({d, ring(q, {2.2f, 0.58f}, 0.12f), ring(q, {2.44f, 0.58f}, 0.12f)});
+        return d * k;
+    }, kSilhouette, kWarmLight, 0.03f);
+}
+
 constexpr std::array kUi{
     SpriteArt{"jump", Kind::Picture, paintJump},
     SpriteArt{"action", Kind::Picture, paintAction},
@@ -302,6 +336,7 @@ constexpr std::array kUi{
     SpriteArt{"slider-fill", Kind::Picture, paintSliderFill},
     SpriteArt{"slider-thumb", Kind::Picture, paintSliderThumb},
     SpriteArt{"dim", Kind::Picture, paintDim, nullptr, 0.25f},
+    SpriteArt{"title", Kind::Picture, paintTitle},
 };
 
 } // namespace
