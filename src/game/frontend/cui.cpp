@@ -344,11 +344,15 @@ void CUI::processSetting()
     }
     changeSceneAlpha(DEF_SCENE_SETTING, dt);
     MultiPlayMenuManager* k = keeper();
-    const int v = static_cast<int>(fAudioVolume * 100);
+    // Rounded, not cut: 30 % stored reads back as 0.29999998 and would show and store 29 %.
+    const int v = static_cast<int>(std::lround(fAudioVolume * 100));
     if (k)
         k->mProgress.data.iVolume = std::min(v, 100);
     int percent = 0;
     if (v <= 0) {
+        // Silence is kept as sound off at once, not only once the title screen plays again.
+        if (k)
+            k->mProgress.data.bEnableSound = false;
         stopSound();
     } else {
         playSound();

@@ -1,0 +1,322 @@
+// The title menu on the shipped scene "Main", with the real progress keeper on local services.
+#include "game/frontend/cui.h"
+#include "game/frontend/stage_button.h"
+#include "game/frontend/stage_map.h"
+#include "game/progress/keeper_fixture.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui.h"
+
+namespace gloam::test {
+namespace {
+
+/// Nobody signs in (a sign-in would take the cloud's empty record) and no advert is ever ready,
+/// so a press goes straight on.
+ServicesConfig quietServices()
+{
+    ServicesConfig config;
+    config.userId.reset();
+    config.adverts.enabled = false;
+    return config;
+}
+
+class MenuTest : public KeeperTest {
+protected:
+    MenuTest() : KeeperTest(quietServices()) {}
+
+    /// The menu with a record; the build list holds the title and the first two stages only.
+    CUI& openMenu(const CSaveGame::SaveData& data = {})
+    {
+        storeRecord(data);
+        keeper = &makeKeeper();
+        Engine& e = t.engine();
+        e.setBuildList({"Main", "1-1", "1-2"});
+        EXPECT_TRUE(e.loadSceneNow("Main"));
+        t.frames(1);
+        GameObject* menu = e.find("Menu");
+        cui = menu ? menu->getComponent<CUI>() : nullptr;
+        EXPECT_NE(cui, nullptr);
+        return *cui;
+    }
+    CSaveGame::SaveData& record() { return keeper->mProgress.data; }
+    void key(Key k)
+    {
+        t.engine().input().keyEvent(k, true);
+        t.frames(1);
+        t.engine().input().keyEvent(k, false);
+        t.frames(1);
+    }
+
+    MultiPlayMenuManager* keeper = nullptr;
+    CUI* cui = nullptr;
+};
+
+TEST(MenuRules, UnlockRule)
+{
+    struct Row {
+        int stage, cleared;
+        bool unlocked;
+    } rows[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}, {6, 6, true}, {7, 6, false}, {12, 11, false}, {23, 23, true}, {23, 30, true}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CUI::isUnlocked(r.stage, r.cleared), r.unlocked) << r.stage << " with " << r.cleared;
+}
+
+TEST_F(MenuTest, EveryStagePressLoadsItsScene)
+{
+    using Press = void (CUI::*)();
+    struct Row {
+        Press press;
+        int a1, a2, a3;
+        const char* scene;
+    } rows[] = {
+        {&CUI::pressStage1_1, -1, -1, -1, "movie_1-1"}, {&CUI::pressStage1_1, 0, -1, -1, "1-1"},
+        {&CUI::pressStage1_2, -1, -1, -1, "1-2"}, {&CUI::pressStage1_3, -1, -1, -1, "1-3"},
+        {&CUI::pressStage1_4, -1, -1, -1, "1-4"}, {&CUI::pressStage1_5, -1, -1, -1, "1-5"},
+        {&CUI::pressStage1_6, -1, -1, -1, "1-6"},
+        {&CUI::pressStage2_1, 1, -1, -1, "movie_2-1"}, {&CUI::pressStage2_1, -1, -1, -1, "2-1"},
+        {&CUI::pressStage2_1, 1, 2, -1, "2-1"},
+        {&CUI::pressStage2_2, -1, -1, -1, "2-2"}, {&CUI::pressStage2_3, -1, -1, -1, "2-3"},
+        {&CUI::pressStage2_4, -1, -1, -1, "2-4"}, {&CUI::pressStage2_5, -1, -1, -1, "2-5"},
+        {&CUI::pressStage2_6, -1, -1, -1, "2-6"},
+        {&CUI::pressStage3_1, 0, 0, -1, "movie_3-1 Choise"}, {&CUI::pressStage3_1, -1, 0, -1, "3-1"},
+        {&CUI::pressStage3_1, 0, -1, -1, "3-1"}, {&CUI::pressStage3_1, 0, 0, 1, "3-1"},
+        {&CUI::pressStage3_2, -1, -1, -1, "3-2"}, {&CUI::pressStage3_3, -1, -1, -1, "3-3"},
+        {&CUI::pressStage3_4, -1, -1, -1, "3-4"}, {&CUI::pressStage3_5, -1, -1, -1, "3-5"},
+        {&CUI::pressStage3_6, -1, -1, -1, "3-6"},
+        {&CUI::pressStage4_1, -1, -1, -1, "4-1"}, {&CUI::pressStage4_2, -1, -1, -1, "4-2"},
+        {&CUI::pressStage4_3, -1, -1, -1, "4-3"}, {&CUI::pressStage4_4, -1, -1, -1, "4-4"},
+        {&CUI::pressStage4_5, -1, -1, -1, "4-5"}, {&CUI::pressStage4_6, 0, 0, 0, "4-6"},
+    };
+    CSaveGame::SaveData all;
+    all.iClearStageCount = 23;
+    CUI& menu = openMenu(all);
+    for (const Row& r : rows) {
+        record().iStoryChapter1Number = r.a1;
+        record().iStoryChapter2Number = r.a2;
+        record().iStoryChapter3Number = r.a3;
+        keeper->isFirstAD_Request = true; // answered at once, without an advert
+        menu.iScene = CUI::DEF_SCENE_STAGE_SELECT;
+        menu.fLastStageButtonClickTime = -10;
+        menu.strLoadGameStageName.clear();
+        (menu.*r.press)();
+        EXPECT_EQ(menu.strLoadGameStageName, r.scene);
+        EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_LOAD_GAME) << r.scene;
+    }
+}
+
+TEST_F(MenuTest, LockedStagesAndPressesOutsideTheScreenDoNothing)
+{
+    CSaveGame::SaveData six;
+    six.iClearStageCount = 6;
+    CUI& menu = openMenu(six);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(60);
+    menu.pressStage2_2(); // index 7 > 6
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_STAGE_SELECT);
+    EXPECT_TRUE(menu.strLoadGameStageName.empty());
+    EXPECT_TRUE(menu.StageLocks[7]->gameObject().activeSelf());
+    EXPECT_FALSE(menu.StageLocks[6]->gameObject().activeSelf());
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    menu.pressStage1_1();
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_SETTING);
+    EXPECT_TRUE(menu.strLoadGameStageName.empty());
+}
+
+TEST_F(MenuTest, PressesWithinThreeSecondsOfAnAcceptedOneAreIgnored)
+{
+    CSaveGame::SaveData two;
+    two.iClearStageCount = 2;
+    two.iStoryChapter1Number = 0;
+    CUI& menu = openMenu(two);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    menu.pressStage1_2();
+    EXPECT_EQ(menu.strLoadGameStageName, "1-2");
+    const float accepted = menu.fLastStageButtonClickTime;
+    menu.iScene = CUI::DEF_SCENE_STAGE_SELECT; // as if the advert never reported its end
+    t.frames(125); // 2 s of game time at 0.8
+    menu.pressStage1_3();
+    EXPECT_EQ(menu.strLoadGameStageName, "1-2");
+    EXPECT_EQ(menu.fLastStageButtonClickTime, accepted);
+    t.frames(94); // 3.5 s after the accepted one
+    menu.pressStage1_3();
+    EXPECT_EQ(menu.strLoadGameStageName, "1-3");
+}
+
+TEST_F(MenuTest, BackKeyInEveryState)
+{
+    struct Row {
+        int state, after;
+    } rows[] = {{CUI::DEF_SCENE_MAIN, CUI::DEF_SCENE_EXIT}, {CUI::DEF_SCENE_STAGE_SELECT, CUI::DEF_SCENE_MAIN},
+                {CUI::DEF_SCENE_SETTING, CUI::DEF_SCENE_MAIN}, {CUI::DEF_SCENE_EXIT, CUI::DEF_SCENE_MAIN}};
+    CUI& menu = openMenu();
+    for (const Row& r : rows) {
+        menu.ChangeScene(r.state);
+        key(Key::Escape);
+        EXPECT_EQ(menu.iScene, r.after) << "from " << r.state;
+    }
+    // While the chosen scene loads, the back key is ignored.
+    menu.iScene = CUI::DEF_SCENE_LOAD_GAME;
+    menu.strLoadGameStageName = "1-2";
+    menu.isStartLoadGame = true;
+    t.engine().input().keyEvent(Key::Escape, true);
+    t.frames(1);
+    EXPECT_EQ(t.engine().activeScene().name(), "Main");
+}
+
+TEST_F(MenuTest, VolumeSliderSetsLabelRecordAndMusic)
+{
+    struct Row {
+        float value;
+        const char* label;
+        int stored;
+        bool sound;
+        float music;
+    } rows[] = {{0, "0%", 0, false, -1}, {0.5f, "50%", 50, true, 0.2f}, {1, "100%", 100, true, 0.4f}};
+    CUI& menu = openMenu();
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    for (const Row& r : rows) {
+        menu._SettingVolumeSlider->setValue(r.value);
+        t.frames(1);
+        EXPECT_EQ(menu._SettingVolumePercentFont->text(), r.label);
+        EXPECT_EQ(record().iVolume, r.stored);
+        EXPECT_EQ(record().bEnableSound, r.sound);
+        EXPECT_EQ(menu.sounder->mute(), !r.sound);
+        if (r.music >= 0) {
+            EXPECT_FLOAT_EQ(menu.sounder->volume(), r.music);
+        }
+    }
+}
+
+TEST_F(MenuTest, SettingsOpenWithTheSlidersAtTheStoredValues)
+{
+    CSaveGame::SaveData quiet;
+    quiet.iVolume = 30;
+    CUI& menu = openMenu(quiet);
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    t.frames(1);
+    EXPECT_NEAR(menu._SettingVolumeSlider->value(), 0.3f, 1e-4f);
+    EXPECT_EQ(menu._SettingVolumePercentFont->text(), "30%");
+    EXPECT_EQ(record().iVolume, 30);
+}
+
+TEST_F(MenuTest, FinishedProgressStartsOverAndIsStored)
+{
+    struct Row {
+        int cleared, a4;
+        bool reset;
+    } rows[] = {{24, 2, true}, {24, -1, false}, {23, 2, false}};
+    for (const Row& r : rows) {
+        CSaveGame::SaveData done;
+        done.iClearStageCount = r.cleared;
+        done.iStoryChapter1Number = 0;
+        done.iStoryChapter2Number = 1;
+        done.iStoryChapter3Number = 2;
+        done.iStoryChapter4Number = r.a4;
+        done.bEnding2 = true;
+        done.iDeathCount = 7;
+        MultiPlayMenuManager::Instance = nullptr;
+        openMenu(done);
+        const CSaveGame::SaveData& d = record();
+        EXPECT_EQ(d.iClearStageCount, r.reset ? 0 : r.cleared);
+        EXPECT_EQ(d.iStoryChapter1Number, r.reset ? -1 : 0);
+        EXPECT_EQ(d.iStoryChapter4Number, r.reset ? -1 : r.a4);
+        EXPECT_EQ(d.bEnding2, !r.reset);
+        EXPECT_EQ(d.iDeathCount, 7);
+        if (r.reset) {
+            EXPECT_EQ(storedRecord().data.iClearStageCount, 0);
+            EXPECT_EQ(storedRecord().data.iStoryChapter3Number, -1);
+        }
+    }
+}
+
+TEST_F(MenuTest, PressedStageLoadsAfterTheFadeAndAMissingSceneLeavesTheMenuUsable)
+{
+    CUI& menu = openMenu();
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(70);
+    menu.pressStage1_1(); // unanswered: the chapter's film first, which this build list lacks
+    EXPECT_EQ(menu.strLoadGameStageName, "movie_1-1");
+    t.frames(60);
+    EXPECT_EQ(t.engine().activeScene().name(), "Main");
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(60);
+    EXPECT_GT(menu.Stages[0]->alpha(), 0.9f);
+
+    record().iStoryChapter1Number = 1;
+    t.frames(150); // past the guard
+    menu.pressStage1_1();
+    t.frames(60);
+    EXPECT_EQ(t.engine().activeScene().name(), "1-1");
+}
+
+TEST_F(MenuTest, CentredStageLightsItsPageAndChapter)
+{
+    CUI& menu = openMenu();
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(2);
+    EXPECT_EQ(menu._StagePageMark[0]->spriteName(), "PageOn");
+    EXPECT_EQ(menu.chapterTitle->spriteName(), "chapter01");
+    menu.uiCenterOnChild->centerOn(&menu.Stages[16]->transform()); // "Stage_3-5"
+    t.frames(2);
+    EXPECT_EQ(menu.iStagePage, 4);
+    EXPECT_EQ(menu._StagePageMark[4]->spriteName(), "PageOn");
+    EXPECT_EQ(menu._StagePageMark[0]->spriteName(), "PageOff");
+    EXPECT_EQ(menu.chapterTitle->spriteName(), "chapter03");
+    // Entering again starts at "1-1".
+    menu.ChangeScene(CUI::DEF_SCENE_MAIN);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(2);
+    EXPECT_EQ(menu.iStagePage, 0);
+    EXPECT_EQ(menu.chapterTitle->spriteName(), "chapter01");
+}
+
+TEST_F(MenuTest, StageButtonsShrinkWithDistanceFromTheMiddle)
+{
+    struct Row {
+        float offset, scale;
+    } rows[] = {{0, 1}, {480, 0.95f}, {-480, 0.95f}, {960, 0.9f}, {2000, 0.9f}};
+    CUI& menu = openMenu();
+    auto* panel = menu.StageMenu->getComponent<UIPanel>();
+    CStageButton* button = menu.Stages[5]->gameObject().getComponent<CStageButton>();
+    const float x = menu.Stages[5]->transform().localPosition().x;
+    for (const Row& r : rows) {
+        panel->setClipOffset({x - r.offset, 0});
+        button->update();
+        EXPECT_NEAR(button->transform().localScale().x, r.scale, 1e-5f) << r.offset;
+    }
+}
+
+TEST_F(MenuTest, StagePicturesComeFromTheStageFiles)
+{
+    CUI& menu = openMenu();
+    auto* shown = Etc::getChildGameObject(&menu.Stages[0]->gameObject(), "Map")->getComponent<CStageMap>();
+    auto* missing = Etc::getChildGameObject(&menu.Stages[23]->gameObject(), "Map")->getComponent<CStageMap>();
+    EXPECT_TRUE(shown->found());
+    EXPECT_FALSE(missing->found());
+
+    std::vector<CStageMap::Shape> shapes;
+    ASSERT_TRUE(CStageMap::readStage(R"({"objects": [
+        {"template": "stage-1", "overrides": {"door": {"position": [4, 0, 0]}}},
+        {"name": "Floor", "position": [1, -1, 0], "components": [{"type": "BoxCollider2D", "size": [6, 2]}]},
+        {"name": "Zone", "components": [{"type": "BoxCollider2D", "isTrigger": true}]},
+        {"template": "key", "position": [2, 1, 0]}]})", shapes));
+    ASSERT_EQ(shapes.size(), 3u);
+    EXPECT_EQ(shapes[0].kind, CStageMap::Shape::Door);
+    EXPECT_FLOAT_EQ(shapes[0].centre.x, 4);
+    EXPECT_EQ(shapes[1].kind, CStageMap::Shape::Ground);
+    EXPECT_FLOAT_EQ(shapes[1].size.x, 6);
+    EXPECT_EQ(shapes[2].kind, CStageMap::Shape::Key);
+    EXPECT_FALSE(CStageMap::readStage("{not json", shapes));
+}
+
+TEST_F(MenuTest, ExitConfirmationQuits)
+{
+    CUI& menu = openMenu();
+    menu.Button_ExitButton();
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_EXIT);
+    menu.Button_AppQuit();
+    EXPECT_TRUE(t.engine().quitRequested());
+}
+
+} // namespace
+} // namespace gloam::test
