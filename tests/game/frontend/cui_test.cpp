@@ -2,6 +2,7 @@
 #include "game/frontend/cui.h"
 #include "game/frontend/stage_button.h"
 #include "game/frontend/stage_map.h"
+#include "game/etc.h"
 #include "game/progress/keeper_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
@@ -307,6 +308,26 @@ TEST_F(MenuTest, StagePicturesComeFromTheStageFiles)
     EXPECT_FLOAT_EQ(shapes[1].size.x, 6);
     EXPECT_EQ(shapes[2].kind, CStageMap::Shape::Key);
     EXPECT_FALSE(CStageMap::readStage("{not json", shapes));
+}
+
+TEST_F(MenuTest, CornersAndRowFollowTheViewSize)
+{
+    struct Row {
+        int width, height;
+        float halfWidth;
+    } rows[] = {{1280, 720, 640}, {2400, 1080, 800}};
+    CUI& menu = openMenu();
+    for (const Row& r : rows) {
+        t.engine().screen() = {r.width, r.height};
+        Etc::ScreenResized();
+        t.frames(1);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "SettingButton")->transform().localPosition().x, r.halfWidth - 40);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "Main_backbutton")->transform().localPosition().x, 40 - r.halfWidth);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._StageSelect, "Stage_backbutton")->transform().localPosition().y, 310);
+        EXPECT_FLOAT_EQ(menu.StageMenu->getComponent<UIPanel>()->clipSize().x, 2 * r.halfWidth);
+    }
+    t.engine().screen() = {1280, 720};
+    Etc::ScreenResized();
 }
 
 TEST_F(MenuTest, ExitConfirmationQuits)
