@@ -1,4 +1,6 @@
 // Plans of goal-directed steps, played by the real binary and written out as stamped replays.
+#include "support/run_binary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -14,25 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = gloam::test::RunResult;
 
-Result run(const std::string& args)
-{
-    std::string command = std::string(GLOAM_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(command.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), p))
-        r.out += buffer.data();
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result run(const std::string& args) { return gloam::test::runBinary(args); }
 
 fs::path write(const std::string& name, const std::string& text)
 {
