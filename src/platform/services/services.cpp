@@ -8,6 +8,25 @@
 
 #include <algorithm>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// The browser's SDL has no SDL_OpenURL; a new tab does the same. Only checked https links
+// get here, and the text goes in as a string, never as script.
+// With "noopener" the browser returns null even when the tab opened, so only a throw
+// counts as failure.
+EM_JS(int, webOpenLink, (const char* link), {
+    try {
+        window.open(UTF8ToString(link), "_blank", "noopener");
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+} // namespace
+#endif
+
 namespace gloam {
 
 bool isHttpsLink(std::string_view link)
@@ -51,11 +70,19 @@ bool Services::openLink(const std::string& link)
         log::info("Link: " + link);
         return true;
     }
+#ifdef __EMSCRIPTEN__
+    if (webOpenLink(link.c_str()) == 0) {
+        log::warning("Cannot open link " + link);
+        return false;
+    }
+    return true;
+#else
     if (SDL_OpenURL(link.c_str()) != 0) {
         log::warning("Cannot open link " + link + ": " + SDL_GetError());
         return false;
     }
     return true;
+#endif
 }
 
 } // namespace gloam
