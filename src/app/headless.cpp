@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace gloam {
 namespace {
@@ -27,13 +29,30 @@ int checkReplayStamp(const std::string& replayFile, const std::string& scene, Ru
     std::string madeVersion = made.value("version", std::string());
     if (madeScene != scene || madeVersion.empty())
         return 0;
-    std::string now = sceneVersion(runtime.library(), scene);
-    if (now == madeVersion)
-        return 0;
+    // The scene itself, then any scene the replay plays on into, then the build list's order.
+    std::vector<std::pair<std::string, std::string>> stamps = {{scene, madeVersion}};
+    if (made.contains("scenes") && made["scenes"].is_object())
+        for (const auto& [name, version] : made["scenes"].items())
+            if (version.is_string() && name != scene)
+                stamps.emplace_back(name, version.get<std::string>());
     std::string how = j.value("made_by", std::string("gloam --headless --solve PLAN --write-replay FILE"));
-    err << "gloam: " << replayFile << " was made for version " << madeVersion << " of scene \"" << scene
-        << "\", which has changed since (now " << now << "); re-record it with: " << how << '\n';
-    return 1;
+    for (const auto& [name, version] : stamps) {
+        std::string now = sceneVersion(runtime.library(), name);
+        if (now == version)
+            continue;
+        err << "gloam: " << replayFile << " was made for version " << version << " of scene \"" << name
+            << "\", which has changed since (now " << now << "); re-record it with: " << how << '\n';
+        return 1;
+    }
+    if (made.contains("build") && made["build"].is_string()) {
+        std::string now = buildListVersion(runtime.library());
+        if (now != made["build"].get<std::string>()) {
+            err << "gloam: " << replayFile << " was made for another build list (version " << made["build"].get<std::string>()
+                << ", now " << now << "), so its scenes come in another order; re-record it with: " << how << '\n';
+            return 1;
+        }
+    }
+    return 0;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/replay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,16 +29,32 @@ struct PlanStep {
     long forFrames = -1; // -1: until the condition holds
     Json until;
     long withinFrames = 0;
+    /// A "follow" step plays on through whatever scenes the game loads, each by its own plan,
+    /// until the scene `followTo` comes up again.
+    bool follow = false;
+    Json followPlans;
+    std::string followTo;
     std::string text; // the step as written, for messages
 };
 
 struct Plan {
+    std::string path;
     std::string scene;
     int fps = 50;
     std::vector<PlanStep> steps;
     Json expect;
     long settleFrames = 50;
 };
+
+/// Where a plan's "follow" step finds the plan for a scene: the name it maps to, else the scene's
+/// own name, as NAME.plan.json beside the plan that follows.
+std::string followedPlanPath(const Plan& plan, const PlanStep& step, const std::string& scene)
+{
+    std::string name = scene;
+    if (step.followPlans.contains(scene) && step.followPlans[scene].is_string())
+        name = step.followPlans[scene].get<std::string>();
+    return (std::filesystem::path(plan.path).parent_path() / (name + ".plan.json")).string();
+}
 
 Key planKey(const std::string& name)
 {
@@ -80,6 +97,7 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
         error = path + ": a plan is {\"scene\": NAME, \"steps\": [...]}";
         return false;
     }
+    plan.path = path;
     plan.scene = j["scene"].get<std::string>();
     if (j.contains("fps")) {
         if (!j["fps"].is_number_integer() || j["fps"].get<long>() < 1 || j["fps"].get<long>() > 1000) {
@@ -99,7 +117,8 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
         }
         plan.expect = j["expect"];
     }
-    static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "app", "for", "until", "within", "note"};
+    static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "app", "for", "until", "within", "note",
+                                                  "follow", "to"};
     for (std::size_t i = 0; i < j["steps"].size(); ++i) {
         const Json& e = j["steps"][i];
         std::string where = path + ": step " + std::to_string(i + 1) + ": ";
@@ -153,13 +172,28 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
             }
             step.app = a == "pause" ? 1 : 0;
         }
-        if (!readSeconds(e, "for", 600, error, where) || !readSeconds(e, "within", 600, error, where))
+        if (!readSeconds(e, "for", 600, error, where) || !readSeconds(e, "within", 36000, error, where))
             return false;
         if (e.contains("for") && e.contains("until")) {
             error = where + "a step lasts \"for\" seconds or \"until\" a condition, not both";
             return false;
         }
-        if (e.contains("until")) {
+        if (e.contains("follow")) {
+            if (!e["follow"].is_object() || !e.contains("to") || !e["to"].is_string() || e.size() > 4 ||
+                e.contains("until") || e.contains("for")) {
+                error = where + "a \"follow\" step is {\"follow\": {SCENE: PLAN, ...}, \"to\": SCENE, \"within\": SECONDS}";
+                return false;
+            }
+            for (const auto& [scene, name] : e["follow"].items())
+                if (!name.is_string()) {
+                    error = where + "\"follow\" maps scene \"" + scene + "\" to a plan's name, not " + name.dump();
+                    return false;
+                }
+            step.follow = true;
+            step.followPlans = e["follow"];
+            step.followTo = e["to"].get<std::string>();
+            step.withinFrames = framesOf(e.value("within", Json(3600.0)), plan.fps);
+        } else if (e.contains("until")) {
             if (!e["until"].is_object() || e["until"].empty()) {
                 error = where + "\"until\" must be an object of dotted keys";
                 return false;
@@ -181,9 +215,15 @@ const Json* lookup(const Json& j, const std::string& dotted)
     std::stringstream parts(dotted);
     std::string part;
     while (std::getline(parts, part, '.')) {
-        if (!at->is_object() || !at->contains(part))
+        if (at->is_object() && at->contains(part)) {
+            at = &(*at)[part];
+        } else if (at->is_array() && !part.empty() && part.size() < 4 &&
+                   std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                   std::stoul(part) < at->size()) {
+            at = &(*at)[std::stoul(part)]; // "progress.answers.0"
+        } else {
             return nullptr;
-        at = &(*at)[part];
+        }
     }
     return at;
 }
@@ -233,6 +273,205 @@ bool conditionHolds(Engine& engine, const Json& summary, const Json& want, std::
     return true;
 }
 
+namespace {
+
+/// Plays plans against the engine, writing what it feeds into the replay as it goes.
+class PlanPlayer {
+public:
+    PlanPlayer(Engine& engine, const Options& options, int fps, std::ostream& err)
+        : engine_(engine), options_(options), fps_(fps), err_(err), firstScene_(engine.activeScene().name())
+    {
+        replay.fps = fps;
+    }
+
+    Replay replay;
+    long frame = 0;
+
+    Json summary() const
+    {
+        Json j = summaryJson(engine_, firstScene_, frame, fps_, options_.seed);
+        // A followed plan counts game time from its own scene's start, as when it runs alone.
+        if (timeOffset_ != 0)
+            j["game_time"] = std::round((engine_.time().timeAsDouble() - timeOffset_) * 1000.0) / 1000.0;
+        return j;
+    }
+
+    void step()
+    {
+        engine_.input().beginFrame();
+        replay.feed(frame, engine_.input(), engine_.screen().width, engine_.screen().height);
+        if (replay.applicationPause() >= 0)
+            engine_.applicationPause(replay.applicationPause() == 1);
+        engine_.frame(1.0 / fps_);
+        ++frame;
+    }
+
+    void release()
+    {
+        for (Key k : held_)
+            keyEvent(k, 2);
+        held_.clear();
+    }
+
+    /// Every step of `plan`; false (with the reason written) when one does not finish in time.
+    bool play(const Plan& plan, int depth)
+    {
+        for (std::size_t s = 0; s < plan.steps.size(); ++s) {
+            const PlanStep& st = plan.steps[s];
+            if (st.follow) {
+                if (!follow(plan, st, depth))
+                    return false;
+                continue;
+            }
+            begin(st);
+            long started = frame;
+            for (;;) {
+                step();
+                if (touchDown_) {
+                    touchEvent(TouchPhase::Ended, st.touchAt);
+                    touchDown_ = false;
+                }
+                long ran = frame - started;
+                if (st.forFrames >= 0) {
+                    if (ran >= st.forFrames)
+                        break;
+                    continue;
+                }
+                Json now = summary();
+                std::string why;
+                if (conditionHolds(engine_, now, st.until, why))
+                    break;
+                if (ran >= st.withinFrames) {
+                    err_ << "gloam: " << plan.path << ": step " << (s + 1) << " " << st.text << " did not finish within "
+                         << ran / static_cast<double>(fps_) << " s (" << why << ")\n"
+                         << now.dump() << '\n';
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    /// Whether the run followed the game into other scenes: its replay depends on all it loaded.
+    bool followed = false;
+
+private:
+    void keyEvent(Key k, int action)
+    {
+        ReplayEvent e;
+        e.frame = frame;
+        e.isKey = true;
+        e.key = k;
+        e.keyAction = action;
+        replay.events.push_back(e);
+    }
+
+    void touchEvent(TouchPhase phase, Vec2 at)
+    {
+        ReplayEvent e;
+        e.frame = frame;
+        e.finger = 9; // a finger of its own, apart from any a plan may hold
+        e.phase = phase;
+        e.viewport = at;
+        replay.events.push_back(e);
+    }
+
+    // The replay being written is also what is played: events are added for the frame about to
+    // run, so playing the file back later feeds exactly what this run was fed.
+    void begin(const PlanStep& st)
+    {
+        std::set<Key> want(st.hold.begin(), st.hold.end());
+        for (Key k : held_)
+            if (!want.count(k))
+                keyEvent(k, 2);
+        for (Key k : want)
+            if (!held_.count(k))
+                keyEvent(k, 1);
+        held_ = want;
+        if (st.tap != Key::Count)
+            keyEvent(st.tap, 0);
+        if (st.touch) {
+            touchEvent(TouchPhase::Began, st.touchAt);
+            touchDown_ = true;
+        }
+        if (st.app >= 0) {
+            ReplayEvent e;
+            e.frame = frame;
+            e.isApp = true;
+            e.appPaused = st.app == 1;
+            replay.events.push_back(e);
+        }
+    }
+
+    /// Plays each scene the game moves on to by its own plan (its steps and then its expectations,
+    /// without its settling), until `to` comes up.
+    bool follow(const Plan& plan, const PlanStep& st, int depth)
+    {
+        if (depth >= 4) {
+            err_ << "gloam: " << plan.path << ": plans follow plans more than 4 deep\n";
+            return false;
+        }
+        const long deadline = frame + st.withinFrames;
+        std::size_t scenesPlayed = 0;
+        for (;;) {
+            const std::string scene = engine_.activeScene().name();
+            if (scenesPlayed > 0 && scene == st.followTo)
+                return true;
+            if (++scenesPlayed > 500) {
+                err_ << "gloam: " << plan.path << ": followed 500 scenes without reaching \"" << st.followTo << "\"\n";
+                return false;
+            }
+            Plan sub;
+            std::string error;
+            if (!parsePlan(followedPlanPath(plan, st, scene), sub, error)) {
+                err_ << "gloam: " << plan.path << ": no plan to play scene \"" << scene << "\" on the way to \""
+                     << st.followTo << "\": " << error << '\n';
+                return false;
+            }
+            if (sub.scene != scene || sub.fps != fps_) {
+                err_ << "gloam: " << sub.path << " is a plan for \"" << sub.scene << "\" at " << sub.fps
+                     << " fps, but the game is at \"" << scene << "\" at " << fps_ << " fps\n";
+                return false;
+            }
+            followed = true;
+            const std::size_t loads = engine_.sceneLoads().size();
+            const double offset = timeOffset_;
+            timeOffset_ = engine_.time().timeAsDouble();
+            bool ok = play(sub, depth + 1);
+            std::string why;
+            if (ok && !sub.expect.empty() && !conditionHolds(engine_, summary(), sub.expect, why)) {
+                err_ << "gloam: " << sub.path << ": on the way to \"" << st.followTo << "\" the plan ran to its end but "
+                     << why << '\n';
+                ok = false;
+            }
+            timeOffset_ = offset;
+            if (!ok)
+                return false;
+            release();
+            // On to the next scene the game loads (a plan may end there already).
+            while (engine_.sceneLoads().size() == loads && engine_.activeScene().name() == scene) {
+                if (frame >= deadline) {
+                    err_ << "gloam: " << plan.path << ": the game stayed in \"" << scene << "\" after its plan; \""
+                         << st.followTo << "\" not reached\n";
+                    return false;
+                }
+                step();
+            }
+        }
+    }
+
+    Engine& engine_;
+    const Options& options_;
+    int fps_;
+    std::ostream& err_;
+    std::string firstScene_;
+    std::set<Key> held_;
+    bool touchDown_ = false;
+    double timeOffset_ = 0;
+};
+
+} // namespace
+
 int runSolve(const Options& options, std::ostream& out, std::ostream& err)
 {
     Plan plan;
@@ -252,95 +491,14 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     if (int status = runtime.open(run, true, err))
         return status;
     Engine& engine = runtime.engine();
-    const std::string firstScene = engine.activeScene().name();
-    const double dt = 1.0 / plan.fps;
-
-    Replay replay;
-    replay.fps = plan.fps;
-    std::set<Key> held;
-    long frame = 0;
-    bool touchDown = false;
-    auto keyEvent = [&](Key k, int action) {
-        ReplayEvent e;
-        e.frame = frame;
-        e.isKey = true;
-        e.key = k;
-        e.keyAction = action;
-        replay.events.push_back(e);
-    };
-    auto touchEvent = [&](TouchPhase phase, Vec2 at) {
-        ReplayEvent e;
-        e.frame = frame;
-        e.finger = 9; // a finger of its own, apart from any a plan may hold
-        e.phase = phase;
-        e.viewport = at;
-        replay.events.push_back(e);
-    };
-    // The replay being written is also what is played: events are added for the frame about to
-    // run, so playing the file back later feeds exactly what this run was fed.
-    auto step = [&]() {
-        engine.input().beginFrame();
-        replay.feed(frame, engine.input(), engine.screen().width, engine.screen().height);
-        if (replay.applicationPause() >= 0)
-            engine.applicationPause(replay.applicationPause() == 1);
-        engine.frame(dt);
-        ++frame;
-    };
-
-    for (std::size_t s = 0; s < plan.steps.size(); ++s) {
-        const PlanStep& st = plan.steps[s];
-        std::set<Key> want(st.hold.begin(), st.hold.end());
-        for (Key k : held)
-            if (!want.count(k))
-                keyEvent(k, 2);
-        for (Key k : want)
-            if (!held.count(k))
-                keyEvent(k, 1);
-        held = want;
-        if (st.tap != Key::Count)
-            keyEvent(st.tap, 0);
-        if (st.touch) {
-            touchEvent(TouchPhase::Began, st.touchAt);
-            touchDown = true;
-        }
-        if (st.app >= 0) {
-            ReplayEvent e;
-            e.frame = frame;
-            e.isApp = true;
-            e.appPaused = st.app == 1;
-            replay.events.push_back(e);
-        }
-        long started = frame;
-        for (;;) {
-            step();
-            if (touchDown) {
-                touchEvent(TouchPhase::Ended, st.touchAt);
-                touchDown = false;
-            }
-            long ran = frame - started;
-            if (st.forFrames >= 0) {
-                if (ran >= st.forFrames)
-                    break;
-                continue;
-            }
-            Json summary = summaryJson(engine, firstScene, frame, plan.fps, options.seed);
-            std::string why;
-            if (conditionHolds(engine, summary, st.until, why))
-                break;
-            if (ran >= st.withinFrames) {
-                err << "gloam: " << options.solveFile << ": step " << (s + 1) << " " << st.text << " did not finish within "
-                    << ran / static_cast<double>(plan.fps) << " s (" << why << ")\n"
-                    << summary.dump() << '\n';
-                return 1;
-            }
-        }
-    }
-    for (Key k : held)
-        keyEvent(k, 2);
+    PlanPlayer player(engine, options, plan.fps, err);
+    if (!player.play(plan, 0))
+        return 1;
+    player.release();
     for (long i = 0; i < plan.settleFrames; ++i)
-        step();
+        player.step();
 
-    Json summary = summaryJson(engine, firstScene, frame, plan.fps, options.seed);
+    Json summary = player.summary();
     out << summary.dump() << '\n';
     std::string why;
     if (!plan.expect.empty() && !conditionHolds(engine, summary, plan.expect, why)) {
@@ -350,11 +508,20 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     if (options.writeReplayFile.empty())
         return 0;
     // One event a line, so a re-recorded solution reads as a small diff.
-    Json events = Json::parse(replay.toJson())["events"];
+    Json events = Json::parse(player.replay.toJson())["events"];
     Json head;
     head["fps"] = plan.fps;
-    head["frames"] = frame;
+    head["frames"] = player.frame;
     head["made_for"] = {{"scene", plan.scene}, {"version", sceneVersion(runtime.library(), plan.scene)}};
+    // A plan that follows the game through other scenes depends on each of them and on the order
+    // the build list gives them.
+    if (player.followed) {
+        Json scenes = Json::object();
+        for (const SceneLoadRecord& load : engine.sceneLoads())
+            scenes[load.name] = sceneVersion(runtime.library(), load.name);
+        head["made_for"]["scenes"] = scenes;
+        head["made_for"]["build"] = buildListVersion(runtime.library());
+    }
     // A scene may have several plans (NAME.plan.json each): the command names this one.
     std::string planName = std::filesystem::path(options.solveFile).filename().string();
     if (planName.ends_with(".plan.json"))
@@ -372,8 +539,8 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
         err << "gloam: " << options.writeReplayFile << ": cannot be written\n";
         return 1;
     }
-    err << "gloam: replay written to " << options.writeReplayFile << " (" << replay.events.size() << " events, " << frame
-        << " frames)\n";
+    err << "gloam: replay written to " << options.writeReplayFile << " (" << player.replay.events.size() << " events, "
+        << player.frame << " frames)\n";
     return 0;
 }
 

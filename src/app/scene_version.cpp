@@ -38,7 +38,27 @@ void collectTemplates(const nlohmann::json& j, std::set<std::string>& names)
     }
 }
 
+std::string shortDigest(const std::string& all)
+{
+    crypto::Bytes digest = crypto::sha256(crypto::bytesOf(all));
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (std::size_t i = 0; i < 6; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
 } // namespace
+
+std::string buildListVersion(const SceneLibrary& library)
+{
+    std::string text;
+    if (!readText(library.scenePath("build"), text))
+        return {};
+    return shortDigest("build\n" + text);
+}
 
 std::string sceneVersion(const SceneLibrary& library, const std::string& sceneName)
 {
@@ -64,14 +84,7 @@ std::string sceneVersion(const SceneLibrary& library, const std::string& sceneNa
             if (!done.count(m))
                 pending.insert(m);
     }
-    crypto::Bytes digest = crypto::sha256(crypto::bytesOf(all));
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < 6; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 15];
-    }
-    return hex;
+    return shortDigest(all);
 }
 
 } // namespace gloam

@@ -11,4 +11,7 @@ class SceneLibrary;
 /// Twelve hex digits of SHA-256 over the files' texts; empty when the scene file cannot be read.
 std::string sceneVersion(const SceneLibrary& library, const std::string& sceneName);
 
+/// The same for the build list, whose order decides where a cleared stage leads.
+std::string buildListVersion(const SceneLibrary& library);
+
 } // namespace gloam

@@ -132,6 +132,20 @@ std::string testName(const std::string& file)
     return n;
 }
 
+/// A save folder of the test's own, so no run reads or writes the player's real save and every
+/// run starts from a new game.
+struct FreshPrefs {
+    fs::path dir;
+    explicit FreshPrefs(const std::string& name)
+        : dir(fs::temp_directory_path() / ("gloam-prefs-" + std::to_string(getpid()) + "-" + testName(name)))
+    {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~FreshPrefs() { fs::remove_all(dir); }
+    std::string arg() const { return " --prefs-dir \"" + dir.string() + "\""; }
+};
+
 class Solution : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
@@ -160,10 +174,19 @@ TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
         args += " --watch \"" + name + "\"";
         expect["objects." + rest] = want;
     }
+    FreshPrefs prefs(GetParam());
     int status = 0;
-    std::string out = runGloam(args, status);
+    std::string out = runGloam(args + prefs.arg(), status);
     ASSERT_EQ(status, 0) << "stage \"" << scene << "\": " << out;
     expectSummary(summaryOf(out), expect, "stage \"" + scene + "\": " + out);
+    // What the run left in the save, as the title would read it next time.
+    if (p.contains("expect_save")) {
+        std::string saved = runGloam("--save-show" + prefs.arg(), status);
+        ASSERT_EQ(status, 0) << saved;
+        Json record = Json::parse(saved.substr(saved.find('{')), nullptr, false);
+        ASSERT_FALSE(record.is_discarded()) << saved;
+        expectSummary(record, p["expect_save"], "the save after \"" + scene + "\": " + saved);
+    }
 }
 
 // A stage is a puzzle: holding right and jumping every half second for a minute must not clear it.
@@ -178,8 +201,9 @@ TEST_P(Solution, RunningRightAndJumpingDoesNotClearTheStage)
         naive["steps"].push_back({{"hold", {"right"}}, {"tap", "jump"}, {"for", 0.5}});
     fs::path file = fs::temp_directory_path() / ("gloam-naive-" + std::to_string(getpid()) + "-" + plan.filename().string());
     std::ofstream(file) << naive.dump();
+    FreshPrefs prefs(GetParam());
     int status = 0;
-    std::string out = runGloam("--headless --solve " + file.string(), status);
+    std::string out = runGloam("--headless --solve " + file.string() + prefs.arg(), status);
     fs::remove(file);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(summaryOf(out).value("stage_cleared", true), false) << "stage \"" << p["scene"] << "\" " << out;

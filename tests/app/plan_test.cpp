@@ -83,6 +83,42 @@ TEST(PlanTest, AStepThatNeverFinishesIsNamed)
     EXPECT_NE(r.out.find("did not finish within 1 s (player.x is"), std::string::npos) << r.out;
 }
 
+// A plan that follows the game plays each scene it is led into by that scene's own plan, and its
+// replay is stamped with every scene on the way and the build list's order.
+TEST(PlanTest, AFollowingPlanPlaysEachSceneByItsOwnPlanAndStampsThemAll)
+{
+    fs::path dir = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-follow");
+    fs::create_directories(dir);
+    std::ofstream(dir / "film.plan.json") << R"({"scene": "movie_3-1", "steps": [{"until": {"last_scene": "3-1"}, "within": 60}],
+        "expect": {"last_scene": "3-1"}})";
+    std::ofstream(dir / "to-stage.plan.json") << R"({"scene": "movie_3-1", "steps": [
+        {"follow": {"movie_3-1": "film"}, "to": "3-1"}]})";
+    std::ofstream(dir / "to-title.plan.json") << R"({"scene": "movie_3-1", "steps": [
+        {"follow": {"movie_3-1": "film"}, "to": "Main"}]})";
+    fs::path replay = dir / "to-stage.replay.json";
+    Result solved = run("--headless --solve " + (dir / "to-stage.plan.json").string() + " --write-replay " + replay.string());
+    ASSERT_EQ(solved.status, 0) << solved.out;
+    EXPECT_NE(summaryLineOf(solved.out).find("\"last_scene\":\"3-1\""), std::string::npos) << solved.out;
+    nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
+    EXPECT_EQ(r["made_for"]["scenes"].size(), 2u) << r["made_for"]; // the film and the stage it led to
+    EXPECT_EQ(r["made_for"]["scenes"]["movie_3-1"], r["made_for"]["version"]);
+    EXPECT_EQ(r["made_for"]["scenes"]["3-1"].get<std::string>().size(), 12u);
+    EXPECT_EQ(r["made_for"]["build"].get<std::string>().size(), 12u);
+
+    // Once the build list changes, the scenes may come in another order.
+    r["made_for"]["build"] = "000000000000";
+    std::ofstream(replay) << r.dump();
+    Result stale = run("--headless --scene movie_3-1 --replay " + replay.string());
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_NE(stale.out.find("was made for another build list"), std::string::npos) << stale.out;
+
+    // Led on into a scene it has no plan for, the plan stops there and names it.
+    Result lost = run("--headless --solve " + (dir / "to-title.plan.json").string());
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_NE(lost.out.find("no plan to play scene \"3-1\" on the way to \"Main\""), std::string::npos) << lost.out;
+    fs::remove_all(dir);
+}
+
 TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
 {
     struct Case {
@@ -96,6 +132,10 @@ TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
         {R"({"scene": "sandbox-walk", "steps": [{"for": -1}]})", "step 1: \"for\" must be seconds"},
         {R"({"scene": "sandbox-walk", "steps": [{"for": 1, "until": {"player.x": 1}}]})", "not both"},
         {R"({"scene": "sandbox-walk", "steps": [{"touch": [2, 0.5]}]})", "\"touch\" must be [x, y]"},
+        {R"({"scene": "sandbox-walk", "steps": [{"follow": {}}]})", "a \"follow\" step is"},
+        {R"({"scene": "sandbox-walk", "steps": [{"follow": {}, "to": "Main", "for": 1}]})", "a \"follow\" step is"},
+        {R"({"scene": "sandbox-walk", "steps": [{"follow": {"1-1": 3}, "to": "Main"}]})",
+         "maps scene \"1-1\" to a plan's name, not 3"},
     };
     for (const Case& c : cases) {
         fs::path plan = write("broken.plan.json", c.plan);

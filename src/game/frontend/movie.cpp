@@ -80,6 +80,9 @@ void CMovie::awake()
 {
     Engine& e = engine();
     e.time().setTargetFrameRate(50);
+    // The game runs at 0.8 however a film is reached: opened directly it kept the 1.0 of start-up
+    // and played a quarter faster than after the title or a stage.
+    e.time().setTimeScale(0.8f);
     SceneChangeBackGround = e.find("SceneChangeBackGround");
     coverSprite_ = SceneChangeBackGround ? SceneChangeBackGround->getComponent<SpriteRenderer>() : nullptr;
     e.activeScene().findComponents(audios_);

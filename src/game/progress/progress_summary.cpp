@@ -16,6 +16,11 @@ void describeProgress(nlohmann::ordered_json& summary)
         {"signed_in", k->Authenticated()},
         {"clear_count", k->mProgress.data.iClearStageCount},
         {"achievements", achievements},
+        // The story's four answers (-1 unanswered) and the endings seen.
+        {"answers",
+         {k->mProgress.data.iStoryChapter1Number, k->mProgress.data.iStoryChapter2Number,
+          k->mProgress.data.iStoryChapter3Number, k->mProgress.data.iStoryChapter4Number}},
+        {"endings", {k->mProgress.data.bEnding1, k->mProgress.data.bEnding2, k->mProgress.data.bEnding3}},
     };
 }
 
