@@ -78,7 +78,7 @@ protected:
         float time = 0;
         for (int i = 0; i < limit && scene() == from; ++i) {
             t.frames(1);
-            time += 0.02f;
+            time += t.engine().time().deltaTime();
         }
         return time;
     }
@@ -219,8 +219,8 @@ TEST_F(Story, TheOpeningFadeTakesAwayTheCoverAt07PerSecond)
     open("movie_1-1 Choise");
     t.frames(1); // the start
     float before = coverAlpha();
-    t.frames(25);
-    EXPECT_NEAR(before - coverAlpha(), 0.7f * 0.5f, 0.001f);
+    t.frames(25); // 0.5 s at the game's time scale of 0.8: 0.4 s of game time
+    EXPECT_NEAR(before - coverAlpha(), 0.7f * 0.4f, 0.001f);
     waitForCoverGone();
     EXPECT_EQ(coverAlpha(), 0);
 }
