@@ -19,9 +19,8 @@ bool isMovedBody(const GameObject& o)
 
 CPlayer* playerOf(const GameObject& o) { return o.compareTag("Player") ? o.getComponent<CPlayer>() : nullptr; }
 
-// The player's own values outside every area.
-constexpr float kPlayerGravity = -10;
-constexpr float kPlayerJumpHeight = 0.5f;
+/// How high the player jumps inside an area that changes its gravity.
+constexpr float kAreaJumpHeight = 1;
 
 } // namespace
 
@@ -56,10 +55,8 @@ void CForceArea::onTriggerEnter2D(Collider2D& other)
         if (auto* body = o.getComponent<Rigidbody2D>())
             body->setGravityScale(GravityScale);
     if (usePlayerGravity)
-        if (CPlayer* player = playerOf(o)) {
-            player->gravity = PlayerGravityScale;
-            player->jumpHeight = 1;
-        }
+        if (CPlayer* player = playerOf(o))
+            player->enterGravityArea(PlayerGravityScale, kAreaJumpHeight);
 }
 
 void CForceArea::onTriggerStay2D(Collider2D& other)
@@ -78,10 +75,8 @@ void CForceArea::onTriggerExit2D(Collider2D& other)
         if (auto* body = o.getComponent<Rigidbody2D>())
             body->setGravityScale(1);
     if (usePlayerGravity)
-        if (CPlayer* player = playerOf(o)) {
-            player->gravity = kPlayerGravity;
-            player->jumpHeight = kPlayerJumpHeight;
-        }
+        if (CPlayer* player = playerOf(o))
+            player->leaveGravityArea();
 }
 
 void registerCForceArea(ComponentRegistry& registry)

@@ -36,6 +36,8 @@ constexpr JumpRow kJumpTable[] = {
     {25, 0.56f}, {20, 0.58f}, {15, 0.63f}, {10, 0.66f},
 };
 constexpr float kSlowestJumpHeight = 0.76f;
+/// The player's own gravity, outside every force area.
+constexpr float kPlayerGravity = -10;
 
 /// Layer of the light collider; lights kill what they see on it.
 constexpr int kPlayerLightLayer = 8;
@@ -311,6 +313,10 @@ void CPlayer::processPlayer()
     isSlopJump = false;
     if (_controller->isGrounded() && wantJump) {
         jumpHeight = jumpHeightForFrameRate();
+        // The table's rows are the normal apex plus what a slow frame rate takes off a jump; in a
+        // force area the same allowance goes on top of the area's own apex.
+        if (areaJumpHeight_ > 0)
+            jumpHeight += areaJumpHeight_ - kJumpTable[0].height;
         wantJump = false;
         _velocity.y = std::sqrt(-2.0f * jumpHeight * gravity);
         // Off a slope the sideways pass would bend the jump back onto the slope.
@@ -332,6 +338,20 @@ float CPlayer::jumpHeightForFrameRate() const
         if (frameRate >= row.minFrameRate)
             return row.height;
     return kSlowestJumpHeight;
+}
+
+void CPlayer::enterGravityArea(float areaGravity, float areaJumpHeight)
+{
+    gravity = areaGravity;
+    jumpHeight = areaJumpHeight;
+    areaJumpHeight_ = areaJumpHeight;
+}
+
+void CPlayer::leaveGravityArea()
+{
+    gravity = kPlayerGravity;
+    jumpHeight = kJumpTable[0].height;
+    areaJumpHeight_ = 0;
 }
 
 void CPlayer::processPlayerTurn()

@@ -65,7 +65,7 @@ public:
     /// How fast the horizontal velocity reaches its target on the ground.
     float groundDamping = 20;
     float inAirDamping = 5;
-    /// Jump apex in units; recomputed at every jump from the frame rate.
+    /// Jump apex in units; recomputed at every jump from the frame rate (and a force area's apex).
     float jumpHeight = 0.5f;
 
 private:
@@ -210,6 +210,11 @@ public:
     void UncatchObject(bool toIdle);
     /// Locks move, jump and action for Time seconds (action lists).
     void setPlayerStun(float Time);
+    /// A force area's gravity and jump apex while the player is inside; every jump there keeps
+    /// the area's apex, raised only by what the frame rate takes off a jump.
+    void enterGravityArea(float areaGravity, float areaJumpHeight);
+    /// Out of the area: the player's own gravity and jump again.
+    void leaveGravityArea();
     static bool isTransport(const std::string& tag);
 
     // Controller reports.
@@ -271,6 +276,8 @@ private:
     float catchCartHeight_ = 0;
     /// The behaviour state when the object has no animator.
     int state_ = PlayerBehaviorState::Idle;
+    /// The apex the force area the player is in asks for; 0 outside every area.
+    float areaJumpHeight_ = 0;
     std::array<int, 4> controllerSubscriptions_{};
 };
 

@@ -18,6 +18,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "support/alloc_hook.h"
 
+#include <algorithm>
+
 namespace gloam::test {
 namespace {
 
@@ -166,6 +168,49 @@ TEST_F(StagePieces, SwitchingTheAreaOffWithThePlayerInsideRestoresGravity)
     frames(2);
     EXPECT_FLOAT_EQ(player->gravity, -10);
 }
+
+struct AreaJumpCase {
+    const char* name;
+    float x;
+    double fps;
+    float jumpHeight;
+    float apex;
+};
+
+void PrintTo(const AreaJumpCase& c, std::ostream* os) { *os << c.name; }
+
+class AreaJump : public StageTestWithParam<AreaJumpCase> { };
+
+// The area's apex of 1 holds for every jump made inside, not only the first after entering; slow
+// frame rates add the same allowance as on the normal jump, so the apex reached stays put.
+TEST_P(AreaJump, EveryJumpInsideReachesTheAreasApex)
+{
+    const AreaJumpCase& k = GetParam();
+    loadStage("{}", kPlayerArea);
+    player->transform().setPosition({k.x, 0, -0.2f});
+    frames(200, 1.0 / k.fps); // the smoothed frame time settles on this rate
+    for (int jump = 1; jump <= 2; ++jump) {
+        SCOPED_TRACE(jump);
+        player->setJump();
+        float top = 0;
+        bool grounded = false;
+        for (int i = 0; i < 400 && !grounded; ++i) {
+            frame(1.0 / k.fps);
+            top = std::max(top, player->transform().position().y);
+            grounded = i > 2 && engine().findComponent<CharacterController2D>()->isGrounded();
+        }
+        ASSERT_TRUE(grounded);
+        EXPECT_FLOAT_EQ(player->jumpHeight, k.jumpHeight);
+        EXPECT_NEAR(top, k.apex, 0.04f);
+        frames(5, 1.0 / k.fps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StagePieces, AreaJump,
+    ::testing::Values(AreaJumpCase{"OutsideAt50Fps", -1, 50, 0.5f, 0.5f},
+                      AreaJumpCase{"InsideAt50Fps", 1.5f, 50, 1, 1},
+                      AreaJumpCase{"InsideAt20Fps", 1.5f, 20, 1.08f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 /// A lamp with its cone mesh and light, turned to 20 degrees.
 std::string lamp(const std::string& name, bool defaultOn)
