@@ -1,17 +1,24 @@
 #include "game/objects/child_weight_checker.h"
 
+#include "game/objects/trigger_object.h"
 #include "platform/core/engine.h"
 #include "platform/data/schema.h"
 #include "platform/physics/collider2d.h"
 #include "platform/physics/rigidbody2d.h"
 
+#include <algorithm>
+
 namespace gloam {
+
+void CChildWeightChecker::awake() { weighed_.reserve(16); } // contact reports allocate nothing
 
 void CChildWeightChecker::onTriggerStay2D(Collider2D& other)
 {
-    // Every stay report counts: a body touching with two colliders, or staying through two
-    // physics steps of one frame, weighs twice.
     measureThisFrame();
+    const void* load = loadOf(other);
+    if (!load || std::find(weighed_.begin(), weighed_.end(), load) != weighed_.end())
+        return;
+    weighed_.push_back(load);
     ++iCheckCount;
     if (Rigidbody2D* body = other.attachedRigidbody())
         fWeight += body->mass();
@@ -29,6 +36,7 @@ void CChildWeightChecker::onDisable()
 {
     fWeight = 0;
     iCheckCount = 0;
+    weighed_.clear();
 }
 
 void CChildWeightChecker::measureThisFrame()
@@ -42,6 +50,7 @@ void CChildWeightChecker::measureThisFrame()
         fChildWeight = fWeight;
         fWeight = 0;
         iCheckCount = 0;
+        weighed_.clear();
     });
 }
 

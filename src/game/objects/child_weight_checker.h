@@ -1,8 +1,11 @@
 #pragma once
-// The scale on a crane's hook: sums the masses of the bodies resting in its trigger area over
-// one frame's physics steps, and holds the sum of the last completed frame.
+// The scale on a crane's hook: sums the masses of the bodies resting in its trigger area in one
+// frame, each body once however many colliders it has there (the player's three) and however
+// many physics steps the frame ran, and holds the sum of the last completed frame.
 #include "platform/core/component.h"
 #include "platform/core/routines.h"
+
+#include <vector>
 
 namespace gloam {
 
@@ -17,6 +20,7 @@ public:
 
     bool isLift() const { return fChildWeight < MaxChild; }
 
+    void awake() override;
     void onTriggerStay2D(Collider2D& other) override;
     void onTriggerExit2D(Collider2D& other) override;
     /// A frame's part-sum is dropped with the measure that was to complete it.
@@ -26,8 +30,10 @@ private:
     /// Completes the measure at the end of this frame (once, however many reports come).
     void measureThisFrame();
 
+    /// Things weighed in the current frame.
     int iCheckCount = 0;
     float fWeight = 0;
+    std::vector<const void*> weighed_;
     RoutineHandle measure_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/data/schema.h"
+#include "platform/physics/rigidbody2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,8 @@ void CMoveObject::init()
     transform().setLocalPosition(initPosition);
     transform().setLocalEulerAngles(initAngle);
     fMoveSpeed = defaultMoveSpeed;
+    // Back at its start in one jump: a platform swept there would shove the crates on its way.
+    teleportBodies(gameObject());
 }
 
 void registerCMoveObject(ComponentRegistry& registry)

@@ -71,6 +71,7 @@ void CObject::init()
     transform().setLocalPosition(position);
     transform().setLocalEulerAngles(rotation);
     transform().setLocalScale(scale);
+    teleportBodies(gameObject());
 }
 
 void registerCObject(ComponentRegistry& registry)

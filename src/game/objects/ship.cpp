@@ -35,6 +35,7 @@ void CShip::init()
     transform().setLocalPosition(position);
     transform().setLocalEulerAngles(rotation);
     transform().setLocalScale(scale);
+    teleportBodies(gameObject());
 }
 
 void CShip::update()

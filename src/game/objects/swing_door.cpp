@@ -32,6 +32,7 @@ void CSwingDoor::init()
     body->setBodyType(bodyType);
     body->setVelocity({});
     body->setAngularVelocity(0);
+    teleportBodies(gameObject());
 }
 
 void registerCSwingDoor(ComponentRegistry& registry)

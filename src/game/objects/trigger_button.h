@@ -1,7 +1,10 @@
 #pragma once
 // A floor button: anything that enters its trigger area presses it down and runs TriggerOn;
-// it comes up and runs TriggerOff only when the last collider has left.
+// it comes up and runs TriggerOff only when the last thing has left. A thing is a body with
+// all its colliders (the player counts once), or a collider without a body.
 #include "game/objects/trigger_object.h"
+
+#include <vector>
 
 namespace gloam {
 
@@ -13,8 +16,16 @@ public:
 private:
     /// The delayed run it started last.
     RoutineHandle routine_;
-    /// Colliders inside its trigger area.
+    /// Things inside its trigger area.
     int iCount = 0;
+    /// Each collider inside, with the thing it stood for when it entered.
+    struct Inside {
+        const Collider2D* collider;
+        const void* load;
+    };
+    std::vector<Inside> inside_;
+
+    bool holds(const void* load) const;
 
 public:
     void awake() override;

@@ -83,6 +83,16 @@ void CTriggerObject::touchPlayer(Collider2D& other, bool entering)
         player->setTouchTrigger(nullptr);
 }
 
+const void* loadOf(const Collider2D& collider)
+{
+    constexpr int kPlayerLightLayer = 8;
+    if (collider.layer() == kPlayerLightLayer)
+        return nullptr;
+    if (const Rigidbody2D* body = collider.attachedRigidbody())
+        return body;
+    return &collider;
+}
+
 void registerCTriggerObject(ComponentRegistry& registry)
 {
     registry.add(Schema<CTriggerObject>("CTriggerObject")

@@ -102,6 +102,11 @@ protected:
     }
 };
 
+/// What a collider in a floor button's or a scale's area stands for: its body, so that a thing
+/// of several colliders (the player's) presses and weighs once; the collider itself when it has
+/// no body; none for the player's light collider, which only the lights look for.
+const void* loadOf(const Collider2D& collider);
+
 /// The base's fields and operations, inherited by each kind's schema.
 void registerCTriggerObject(ComponentRegistry& registry);
 

@@ -168,6 +168,10 @@ void CPlayer::init()
     bMoveRight = true;
     normalizedHorizontalSpeed = 0;
     transform().setLocalPosition(initPlayerPosition);
+    // The respawn is a jump, however near the checkpoint the player fell.
+    teleportBodies(gameObject());
+    if (PlayerLightCollider)
+        teleportBodies(*PlayerLightCollider);
     fPlayerAlphaCut = 0.3f;
     fButtonPushTime = -10;
     fPlayerMoveStunDelay = 0;

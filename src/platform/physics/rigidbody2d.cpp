@@ -160,4 +160,12 @@ void Rigidbody2D::applyMass()
     body_->SetAwake(true); // a new mass or shape changes how it rests
 }
 
+void teleportBodies(GameObject& root)
+{
+    if (Rigidbody2D* body = root.getComponent<Rigidbody2D>())
+        body->teleport();
+    for (GameObject* child : root.children())
+        teleportBodies(*child);
+}
+
 } // namespace gloam

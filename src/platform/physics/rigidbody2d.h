@@ -26,6 +26,7 @@ class b2Body;
 
 namespace gloam {
 
+class GameObject;
 class PhysicsWorld;
 namespace physics_detail {
 class WorldCore;
@@ -66,6 +67,11 @@ public:
     /// The body's rotation about z in degrees.
     float rotation() const;
 
+    /// The next move of a kinematic body by its transform is a jump, however short: it does
+    /// not sweep there, so it carries and shoves nothing on the way (a reset to its start).
+    /// Nothing for dynamic and static bodies, which stand where their transforms are anyway.
+    void teleport() { teleport_ = bodyType_ == BodyType::Kinematic; }
+
     /// In a physics world now.
     bool simulated() const { return body_ != nullptr; }
     /// At rest long enough that the world stopped simulating it. Whatever moves, switches off or
@@ -98,6 +104,11 @@ private:
     /// Where a kinematic body stood after the last step; the next step moves it from there.
     Vec2 stepPosition_;
     float stepAngle_ = 0;
+    bool teleport_ = false;
 };
+
+/// teleport() for the bodies on root and on all its descendants, inactive ones included: what
+/// a reset puts back moves as one piece.
+void teleportBodies(GameObject& root);
 
 } // namespace gloam

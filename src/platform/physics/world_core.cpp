@@ -115,6 +115,7 @@ void WorldCore::addBody(Rigidbody2D& rb)
     rb.slot_ = static_cast<std::uint32_t>(bodies_.size());
     rb.stepPosition_ = pose.position;
     rb.stepAngle_ = pose.angle;
+    rb.teleport_ = false;
     bodies_.push_back({&rb, &t, t.worldVersion()});
 
     // Colliders already in the world below this body now move with it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace gloam::physics_detail {
 namespace {
@@ -31,8 +32,8 @@ bool WorldCore::carriedByKinematicParent(const Rigidbody2D& rb, const Pose& pose
     for (const GameObject* o = rb.gameObject().parent(); o && !carrier; o = o->parent())
         if (const auto* body = o->getComponent<Rigidbody2D>(); body && body->body_)
             carrier = body;
-    if (!carrier || carrier->bodyType_ != BodyType::Kinematic)
-        return false;
+    if (!carrier || carrier->bodyType_ != BodyType::Kinematic || carrier->teleport_)
+        return false; // a carrier that jumps takes it along by its transform
     // Only a body that rests on its carrier is moved by the sweep; one merely parented to a
     // kinematic body without touching it (a box held by the player) goes with the drag.
     bool touching = false;
@@ -106,7 +107,8 @@ void WorldCore::sync(float stepDt)
         Vec2 velocity = rb.velocity_;
         float angular = rb.angularVelocity_;
         bool moved = move.x != 0 || move.y != 0 || turn != 0;
-        if (moved && move.length() <= kTeleportDistance && std::fabs(turn) <= kTeleportAngle) {
+        bool jump = std::exchange(rb.teleport_, false);
+        if (moved && !jump && move.length() <= kTeleportDistance && std::fabs(turn) <= kTeleportAngle) {
             body->SetTransform(toB2(rb.stepPosition_), rb.stepAngle_);
             velocity += move / stepDt;
             angular += turn / stepDt;

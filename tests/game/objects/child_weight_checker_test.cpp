@@ -1,5 +1,5 @@
-// The crane's scale: the sum of the masses resting in its area over one frame, and nothing once
-// the last load has left.
+// The crane's scale: the sum of the masses resting in its area over one frame, each body once,
+// and nothing once the last load has left.
 #include "game/objects/child_weight_checker.h"
 #include "platform/physics/physics.h"
 #include "support/test_engine.h"
@@ -84,19 +84,21 @@ TEST_F(WeightChecker, ASwitchedOffScaleMeasuresAgainWhenSwitchedOn)
     EXPECT_FLOAT_EQ(checker->fChildWeight, 3);
 }
 
-TEST_F(WeightChecker, EveryStayReportOfTheFrameCounts)
+TEST_F(WeightChecker, EachBodyWeighsOnceAFrame)
 {
-    // Two physics steps in one frame weigh the crates twice.
+    // Two physics steps in one frame weigh the crates once.
     t.frames(3);
     t.frames(1, 0.04);
-    EXPECT_FLOAT_EQ(checker->fChildWeight, 12);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 6);
 
-    // A body touching the area with two colliders weighs twice as well.
+    // A body touching the area with two colliders weighs once as well.
     moveTo("A", -6);
     moveTo("B", -8);
     moveTo("Twin", 0);
     t.frames(3);
-    EXPECT_FLOAT_EQ(checker->fChildWeight, 4);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 2);
+    t.frames(1, 0.04);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 2);
 }
 
 TEST_F(WeightChecker, TheMeasureCompletesAtTheEndOfTheFrame)

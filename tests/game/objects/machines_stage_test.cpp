@@ -8,6 +8,8 @@
 #include "support/alloc_hook.h"
 #include "../stage/stage_fixture.h"
 
+#include <algorithm>
+
 namespace gloam::test {
 namespace {
 
@@ -101,6 +103,30 @@ TEST_F(Machines, ARespawnPutsTheBoatAndTheWaterBack)
     EXPECT_EQ(tank->iCount, 0);
     EXPECT_FLOAT_EQ(object("Tank").transform().position().y, -3);
     EXPECT_FALSE(object("Tank").getComponent<CMoveObject>()->bMove);
+}
+
+TEST_F(Machines, ARespawnLiftsALoweredPlatformBackWithoutThrowingItsLoad)
+{
+    // A platform that sank 0.4 with a crate on it goes back up in one step at the respawn. The
+    // crate does not ride as its child, so the reset leaves it where it is.
+    loadStage(R"({"checkPoint_0": {"components": [{"type": "CCheckPoint", "InitObjects": ["/Lift"]}]}})", R"(
+        {"name": "Lift", "position": [-6, 1.4, 0], "components": [{"type": "Rigidbody2D", "bodyType": "kinematic"},
+         {"type": "BoxCollider2D", "size": [1.2, 0.16], "offset": [0, -0.08]}, {"type": "CMoveObject", "bMove": true,
+         "isRepeatMoving": false, "fMoveSpeed": 0.5, "destination": [-6, 1, 0], "returnPosition": [-6, 1.4, 0]}]},
+        {"template": "box", "name": "Load", "position": [-6, 1.45, 0]},)");
+    frames(100);
+    ASSERT_NEAR(object("Lift").transform().position().y, 1, 1e-4);
+    player->onDie();
+    float fastest = 0;
+    for (int i = 0; i < 200 && player->isDie(); ++i) {
+        frame();
+        fastest = std::max(fastest, object("Load").getComponent<Rigidbody2D>()->velocity().y);
+    }
+    ASSERT_FALSE(player->isDie());
+    EXPECT_NEAR(object("Lift").transform().position().y, 1.4f, 1e-4);
+    frames(2); // the step that puts its body there, and it sinks on as its mover says
+    fastest = std::max(fastest, object("Load").getComponent<Rigidbody2D>()->velocity().y);
+    EXPECT_LT(fastest, 1); // swept, it would leave at 20 units a second
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // player's touch of overlapping switch areas.
 #include "game/objects/battery.h"
 #include "game/objects/button_box.h"
+#include "game/objects/child_weight_checker.h"
 #include "game/objects/gear_stick.h"
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
@@ -102,6 +103,30 @@ TEST_F(Switches, FloorButtonWorksWhereBoxesReallyRest)
     engine().find("A")->transform().setPosition({8, 0, 0});
     frames(5);
     EXPECT_EQ(probe->offs, 1);
+}
+
+TEST_F(Switches, ThePlayerPressesAndWeighsAsOneThing)
+{
+    // Its box, its round base and its light collider all reach the button and the scale.
+    loadStage(R"({"Player": {"position": [4, 0, -0.2]}})", R"(
+        {"name": "Probe", "components": [{"type": "SwitchProbe"}]},
+        {"template": "floor-button", "name": "Button", "position": [4, 0, 0],
+         "components": [{"type": "CTriggerButton", )" + probeLists() + R"(}]},
+        {"name": "Scale", "layer": 2, "position": [4, 0.5, 0],
+         "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [1, 1]}, {"type": "CChildWeightChecker"}]},)");
+    probe = engine().find("Probe")->getComponent<SwitchProbe>();
+    auto& scale = component<CChildWeightChecker>("Scale");
+    frames(10);
+    EXPECT_EQ(probe->ons, 1);
+    EXPECT_EQ(component<CTriggerButton>("Button").count(), 1);
+    EXPECT_FLOAT_EQ(scale.fChildWeight, 1);
+    frames(1, 0.04); // two physics steps
+    EXPECT_FLOAT_EQ(scale.fChildWeight, 1);
+
+    player->transform().setPosition({-4, 0, -0.2f});
+    frames(5);
+    EXPECT_EQ(probe->offs, 1);
+    EXPECT_EQ(component<CTriggerButton>("Button").count(), 0);
 }
 
 TEST_F(Switches, FloorButtonLooksOnceUntilItsInit)

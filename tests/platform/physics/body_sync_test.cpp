@@ -121,6 +121,37 @@ TEST_F(PhysicsBodySyncTest, KinematicJumpIsATeleportThatFlingsNothing)
     EXPECT_LT(std::fabs(component<Rigidbody2D>("Crate").velocity().y), 1);
 }
 
+// A reset that puts a lift back 0.3 higher, with a crate resting on it; teleported or swept.
+struct ShortReset : PhysicsFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ShortReset, MarkedAsAJumpItThrowsNothing)
+{
+    bool jump = GetParam();
+    load(R"([
+      {"name": "Rig", "children": [{"name": "Lift", "components": [
+          {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D", "size": [2, 0.5]}]}]},
+      {"name": "Crate", "position": [0, 0.6, 0], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]}
+    ])");
+    steps(30);
+    object("Rig").transform().setPosition({0, 0.3f, 0});
+    if (jump)
+        teleportBodies(object("Rig")); // the lift is the rig's child
+    steps(1);
+    EXPECT_NEAR(at("Lift").y, 0.3f, 1e-4f);
+    float thrown = component<Rigidbody2D>("Crate").velocity().y;
+    if (!jump) {
+        EXPECT_GT(thrown, 10); // swept 0.3 in one step of 0.02 s
+        return;
+    }
+    EXPECT_NEAR(component<Rigidbody2D>("Lift").velocity().y, 0, 1e-4f);
+    EXPECT_LT(thrown, 1);
+    steps(50);
+    EXPECT_NEAR(at("Crate").y, 0.8f, 0.03f); // settled on the lift where it now stands
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ShortReset, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Teleported" : "Swept"; });
+
 TEST_F(PhysicsBodySyncTest, KinematicBodyWithItsOwnVelocityMovesAndWritesBack)
 {
     load(R"([{"name": "Cart", "components": [{"type": "Rigidbody2D", "bodyType": "kinematic", "velocity": [2, 0]}, {"type": "BoxCollider2D"}]}])");
