@@ -138,7 +138,7 @@ void Engine::forEachTicking(Fn&& fn)
         std::size_t count = scene->components_.size();
         for (std::size_t i = 0; i < count && i < scene->components_.size(); ++i) {
             Component* c = scene->components_[i];
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy())
+            if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy())
                 fn(*c);
         }
     }

@@ -73,12 +73,15 @@ void Scene::awakeLoaded()
 
 void Scene::awakeFrom(std::size_t first)
 {
-    // Waking may create objects (templates instanced at creation): index-based.
-    for (std::size_t i = first; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // The list is taken before anything wakes: a waking object may move to the surviving scene
+    // and take its components along, and those still asleep wake there. Components created while
+    // waking wake as they register.
+    if (first >= components_.size())
+        return;
+    std::vector<Component*> toWake(components_.begin() + static_cast<std::ptrdiff_t>(first), components_.end());
+    for (Component* c : toWake)
         if (c && c->owner_->activeInHierarchy())
-            wake(*c);
-    }
+            c->owner_->scene_->wake(*c);
 }
 
 void Scene::activationChanged(GameObject& object, bool active)
@@ -143,8 +146,8 @@ void Scene::flushDestroyed()
             }
         }
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(components_, [](Component* c) { return !c || c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return !c || c->destroyed_; });
     for (const auto& object : objects_) {
         if (object->destroyed_) {
             if (object->parent_ && !object->parent_->destroyed_)
@@ -160,6 +163,7 @@ void Scene::flushDestroyed()
 
 void Scene::destroyAll()
 {
+    std::erase(components_, nullptr);
     // As on any destroy: onDisable first for what was enabled, then onDestroy.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -204,18 +208,19 @@ void Scene::moveSubtreeTo(GameObject& root, Scene& other)
         }
     }
     std::erase_if(objects_, [](const auto& o) { return !o; });
+    // The moved components leave holes, swept at the end of the frame: a walk over this scene's
+    // lists (waking, starting, ticking) may be under way and must not have its next entry shift.
     for (Component*& c : components_)
         if (c && inSubtree(c->owner_)) {
             other.components_.push_back(c);
             c = nullptr;
         }
-    std::erase(components_, nullptr);
     for (Component*& c : pendingStart_)
         if (c && inSubtree(c->owner_)) {
             other.pendingStart_.push_back(c);
             c = nullptr;
         }
-    std::erase(pendingStart_, nullptr);
+    hasDestroyed_ = true;
 }
 
 } // namespace gloam

@@ -27,13 +27,39 @@ public:
     }
 };
 
-// Every scene holds a keeper and an object named after the scene.
+// Counts what it was called for.
+class Counter : public Component {
+public:
+    int awakes = 0, starts = 0, updates = 0;
+    void awake() override { ++awakes; }
+    void start() override { ++starts; }
+    void update() override { ++updates; }
+};
+
+// Moves its object to the surviving scene on its first update.
+class LateKeeper : public Component {
+public:
+    void update() override
+    {
+        if (!gameObject().dontDestroyOnLoad())
+            engine().dontDestroyOnLoad(gameObject());
+    }
+};
+
+// Every scene holds a keeper and an object named after the scene; "keeper first" puts the keeper
+// ahead of the rest and "moves late" holds an object that moves while the scene ticks.
 class CodeScenes : public SceneSource {
 public:
     bool build(Scene& scene) override
     {
-        scene.createObject("in " + scene.name());
-        scene.createObject("keeper").addComponent<Keeper>();
+        if (scene.name() == "keeper first")
+            scene.createObject("keeper").addComponent<Keeper>();
+        if (scene.name() == "moves late")
+            scene.createObject("late").addComponent<LateKeeper>();
+        scene.createObject("in " + scene.name()).addComponent<Counter>();
+        scene.createObject("after").addComponent<Counter>();
+        if (scene.name() != "keeper first")
+            scene.createObject("keeper").addComponent<Keeper>();
         return scene.name() != "broken";
     }
 };
@@ -43,7 +69,7 @@ struct SceneLoadTest : ::testing::Test {
     CodeScenes source;
     void SetUp() override
     {
-        engine.setBuildList({"title", "stage", "broken"});
+        engine.setBuildList({"title", "stage", "broken", "keeper first", "moves late"});
         engine.setSceneSource(&source);
         ASSERT_TRUE(engine.loadSceneNow("title"));
     }
@@ -83,6 +109,29 @@ TEST_F(SceneLoadTest, SurvivorIsKeptAndALaterCopyRemovesItself)
     engine.findComponents(keepers, true);
     EXPECT_EQ(keepers.size(), 1u);
     EXPECT_EQ(engine.find("keeper"), &first->gameObject());
+}
+
+// Objects leaving for the surviving scene while the scene walks its components (waking them,
+// ticking them) must not make the walk skip the next one.
+TEST_F(SceneLoadTest, ObjectsLeavingDuringAWalkSkipNothing)
+{
+    for (std::string name : {"keeper first", "moves late"}) {
+        SCOPED_TRACE(name);
+        Keeper::instance = nullptr;
+        ASSERT_TRUE(engine.loadSceneNow(name));
+        engine.frame(0.02);
+        engine.frame(0.02);
+        for (const std::string& object : {"in " + name, std::string("after")}) {
+            SCOPED_TRACE(object);
+            GameObject* o = engine.find(object);
+            ASSERT_NE(o, nullptr);
+            Counter* counter = o->getComponent<Counter>();
+            ASSERT_NE(counter, nullptr);
+            EXPECT_EQ(counter->awakes, 1);
+            EXPECT_EQ(counter->starts, 1);
+            EXPECT_EQ(counter->updates, 2);
+        }
+    }
 }
 
 TEST_F(SceneLoadTest, UnknownNameOrIndexIsLoggedAndTheSceneGoesOn)
