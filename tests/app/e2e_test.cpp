@@ -4,11 +4,11 @@
 // Solutions in tests/e2e/solutions are plans (NAME.plan.json, goal-directed steps) with the replay
 // that scripts/solve made of each (NAME.replay.json): the replay must still reach what the plan
 // expects, and a stage's replay refuses to play once its stage has changed.
+#include "support/run_binary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,19 +23,9 @@ namespace fs = std::filesystem;
 /// Runs the binary; stdout and stderr together (the summary is the last line that is an object).
 std::string runGloam(const std::string& args, int& status)
 {
-    std::string command = std::string(GLOAM_BINARY) + " " + args + " 2>&1";
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), p))
-        out += buffer.data();
-    int s = pclose(p);
-    status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
+    gloam::test::RunResult r = gloam::test::runBinary(args);
+    status = r.status;
+    return r.out;
 }
 
 Json summaryOf(const std::string& out)

@@ -4,9 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/temp_folder.h"
+#include "support/run_binary.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 
 namespace gloam::test {
@@ -15,18 +14,7 @@ namespace {
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
-std::string run(const std::string& args)
-{
-    std::string out;
-    FILE* p = popen((std::string(GLOAM_BINARY) + " " + args + " 2>/dev/null").c_str(), "r");
-    if (!p)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), p))
-        out += buffer.data();
-    pclose(p);
-    return out;
-}
+std::string run(const std::string& args) { return runBinary(args, Errors::Dropped).out; }
 
 class StageRunWithKeeper : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -93,6 +94,24 @@ TEST(RunnerTest, CheckNamesFileObjectPathAndField)
     Result shipped = run("--check");
     EXPECT_EQ(shipped.status, 0) << shipped.out;
     std::filesystem::remove(file);
+}
+
+// The tests' runs use a temporary preferences folder, never the real per-user one (on Linux
+// under XDG_DATA_HOME), where the save of whoever runs the tests lives.
+TEST(RunnerTest, RunsLeaveThePerUserDataFolderAlone)
+{
+    gloam::test::TempFolder home;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    for (const char* args : {"--headless --keeper --scene sandbox-core --frames 5", "--save-show"}) {
+        run(args);
+        EXPECT_FALSE(std::filesystem::exists(home / "gloam")) << args;
+    }
+    if (previous)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

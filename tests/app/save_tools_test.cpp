@@ -4,6 +4,7 @@
 #include "game/progress/store_settings.h"
 #include "platform/services/prefs.h"
 #include "platform/services/temp_folder.h"
+#include "support/run_binary.h"
 
 #include <gtest/gtest.h>
 
@@ -162,23 +163,14 @@ TEST_F(SaveToolsTest, BadSettingsStopBothTools)
 // The store's format is the standard one: the openssl command line reads and writes it.
 class SaveToolsWithOpenssl : public SaveToolsTest {
 protected:
-    struct Result {
-        int status;
-        std::string output;
-    };
+    using Result = test::RunResult;
 
+    /// Its output without the closing line break; errors dropped.
     static Result run(const std::string& command)
     {
-        Result result {-1, {}};
-        FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[512];
-        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            result.output.append(buffer, n);
-        result.status = pclose(pipe);
-        while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r'))
-            result.output.pop_back();
+        Result result = test::runCommand(command + " 2>/dev/null");
+        while (!result.out.empty() && (result.out.back() == '\n' || result.out.back() == '\r'))
+            result.out.pop_back();
         return result;
     }
 
@@ -187,11 +179,11 @@ protected:
         if (run("command -v openssl").status != 0)
             GTEST_SKIP() << "no openssl command line";
         const Result hashed = run("printf %s abcdefghij01234567 | openssl dgst -sha256 -binary | od -An -tx1 | tr -d ' \\n'");
-        const Result derived = run("openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt hexpass:" + hashed.output
+        const Result derived = run("openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt hexpass:" + hashed.out
             + " -kdfopt hexsalt:0123456789abcdef -kdfopt iter:1000 PBKDF2 | tr -d ':' | tr A-F a-f");
-        if (hashed.status != 0 || derived.status != 0 || derived.output.size() != 96)
+        if (hashed.status != 0 || derived.status != 0 || derived.out.size() != 96)
             GTEST_SKIP() << "this openssl has no kdf command";
-        aesOptions = " -aes-256-cbc -K " + derived.output.substr(0, 64) + " -iv " + derived.output.substr(64) + " -base64 -A";
+        aesOptions = " -aes-256-cbc -K " + derived.out.substr(0, 64) + " -iv " + derived.out.substr(64) + " -base64 -A";
     }
 
     std::string aesOptions;
@@ -202,7 +194,7 @@ TEST_F(SaveToolsWithOpenssl, ShowReadsARecordEncryptedByOpenssl)
     const std::string plain = temp.write("plain.json", fullRecordCompact()).string();
     const Result cipher = run("openssl enc" + aesOptions + " -in " + plain);
     ASSERT_EQ(cipher.status, 0);
-    ASSERT_TRUE(Prefs(prefsDir).set(CSaveGame::PlayerPrefsKey, cipher.output));
+    ASSERT_TRUE(Prefs(prefsDir).set(CSaveGame::PlayerPrefsKey, cipher.out));
     ASSERT_EQ(show(), 0) << err.str();
     EXPECT_EQ(saveDataFromJson(Json::parse(out.str()), SaveKeys::AllRequired), fullRecord());
 }
@@ -212,7 +204,7 @@ TEST_F(SaveToolsWithOpenssl, WrittenRecordDecryptsWithOpensslToTheCompactJson)
     ASSERT_EQ(write(temp.write("record.json", FULL_RECORD).string()), 0) << err.str();
     const Result plain = run("openssl enc -d" + aesOptions + " -in " + (std::filesystem::path(prefsDir) / "gamestate").string());
     ASSERT_EQ(plain.status, 0);
-    EXPECT_EQ(plain.output, fullRecordCompact());
+    EXPECT_EQ(plain.out, fullRecordCompact());
 }
 
 } // namespace

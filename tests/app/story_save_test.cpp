@@ -1,10 +1,10 @@
 // The question screens end to end: each plan's replay answers by touch through the real binary
 // with the progress keeper, the next scene loads, and the answer is in the stored save record.
+#include "support/run_binary.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -14,18 +14,9 @@ namespace fs = std::filesystem;
 
 std::string run(const std::string& args, int& status)
 {
-    std::string out;
-    FILE* p = popen((std::string(GLOAM_BINARY) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), p))
-        out += buffer.data();
-    int s = pclose(p);
-    status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
+    gloam::test::RunResult r = gloam::test::runBinary(args);
+    status = r.status;
+    return r.out;
 }
 
 nlohmann::json lastObject(const std::string& out, const std::string& startsWith)
