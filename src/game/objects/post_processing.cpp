@@ -20,42 +20,35 @@ void collect(GameObject& object, std::vector<GameObject*>& out)
         collect(*child, out);
 }
 
-void scaleX(GameObject& object, float by)
-{
-    Vec3 s = object.transform().localScale();
-    object.transform().setLocalScale({s.x * by, s.y, s.z});
-}
-
 } // namespace
 
 void CPostProcessing::awake()
 {
     std::vector<GameObject*> objects;
     collect(gameObject(), objects);
-    Etc::CalculateSize();
-    fShiftRatio = std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
-    // A name found twice is widened twice; the field keeps the last one.
+    // Every object of a name is widened; the field keeps the last one.
     for (GameObject* object : objects) {
         const std::string& name = object->name();
+        const Vec3 authored = object->transform().localScale();
         if (name == "NoiseAndGrain") {
             _NoiseAndGrain = object;
-            Vec3 s = object->transform().localScale();
-            object->transform().setLocalScale({s.x * fShiftRatio, s.y * fShiftRatio, s.z});
+            layers_.push_back({object, authored, Widen::Both});
         } else if (name == "Scratch") {
             _Scratch = object->getComponent<SpriteRenderer>();
         } else if (name == "filter1") {
             _Filter1 = object;
-            _FilterDefaultScaleX = object->transform().localScale().x * fShiftRatio;
-            Vec3 s = object->transform().localScale();
-            object->transform().setLocalScale({_FilterDefaultScaleX, s.y, s.z});
+            filterAuthoredX_ = authored.x;
+            layers_.push_back({object, authored, Widen::X});
         } else if (name == "SceneChangeBackGround") {
             _SceneChangeBackGround = object;
-            scaleX(*object, fShiftRatio);
+            layers_.push_back({object, authored, Widen::X});
         } else if (name == "bg") {
             _BG = object;
-            scaleX(*object, fShiftRatio);
+            layers_.push_back({object, authored, Widen::X});
         }
     }
+    Etc::CalculateSize();
+    widen();
     if (GameObject* fog = engine().find("fog"); fog && _BG)
         _BG->setActive(false);
 
@@ -69,8 +62,25 @@ void CPostProcessing::awake()
     applyIntensity(GrainSetting::factor());
 }
 
+void CPostProcessing::widen()
+{
+    screenSizeVersion_ = Etc::iScreenSizeVersion;
+    fShiftRatio = std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
+    _FilterDefaultScaleX = filterAuthoredX_ * fShiftRatio;
+    for (const Layer& layer : layers_) {
+        Transform& t = layer.object->transform();
+        const Vec3 now = t.localScale();
+        if (layer.how == Widen::Both)
+            t.setLocalScale({layer.authored.x * fShiftRatio, layer.authored.y * fShiftRatio, now.z});
+        else // the filter's height flickers: it keeps the one it has
+            t.setLocalScale({layer.authored.x * fShiftRatio, now.y, now.z});
+    }
+}
+
 void CPostProcessing::update()
 {
+    if (screenSizeVersion_ != Etc::iScreenSizeVersion)
+        widen();
     // The same draws at every intensity, so that the game's random numbers, and with them a
     // replay, do not depend on the player's setting.
     Random& random = engine().random();

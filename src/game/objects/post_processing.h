@@ -3,9 +3,13 @@
 // line flashes for one tick at a new place after at least 0.05 s hidden, and the filter overlay
 // takes a new size each time the scratch hides. At creation the layers, the background "bg"
 // and the scene-change cover below the component's object are widened for screens wider than
-// 1280 UI units. The player's grain intensity fades the grain and the scratch and narrows the
+// 1280 UI units, and again from their authored sizes whenever the window's size changes. The
+// player's grain intensity fades the grain and the scratch and narrows the
 // flicker; at 0 none of them is drawn.
 #include "platform/core/component.h"
+#include "platform/core/math.h"
+
+#include <vector>
 
 namespace gloam {
 
@@ -27,6 +31,18 @@ public:
 
 private:
     void applyIntensity(float factor);
+    /// Sizes the widened layers for the current screen from their authored scales.
+    void widen();
+
+    enum class Widen { Both, X };
+    struct Layer {
+        GameObject* object;
+        Vec3 authored;
+        Widen how;
+    };
+    std::vector<Layer> layers_;
+    float filterAuthoredX_ = 1;
+    int screenSizeVersion_ = 0;
 
     GameObject* _NoiseAndGrain = nullptr;
     SpriteRenderer* _Scratch = nullptr;

@@ -79,6 +79,36 @@ TEST_F(Film, WidensForScreensWiderThan1280Units)
     }
 }
 
+TEST_F(Film, FollowsTheWindowsSize)
+{
+    load(1280, 720);
+    const struct {
+        int width, height;
+        float ratio;
+    } steps[] = {{1920, 720, 1.5f}, {2400, 1080, 1600.0f / 1280}, {960, 720, 1}, {1600, 720, 1.25f}, {1280, 720, 1}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.width);
+        t->engine().screen() = {c.width, c.height};
+        Etc::ScreenResized();
+        for (int i = 0; i < 6; ++i) { // past a flicker of the filter
+            t->frames(1);
+            auto scale = [&](const char* name) { return layer(name).localScale(); };
+            EXPECT_FLOAT_EQ(film->shiftRatio(), c.ratio);
+            EXPECT_FLOAT_EQ(scale("NoiseAndGrain").x, 2 * c.ratio);
+            EXPECT_FLOAT_EQ(scale("NoiseAndGrain").y, 3 * c.ratio);
+            EXPECT_FLOAT_EQ(film->filterDefaultScaleX(), 1.2f * c.ratio);
+            EXPECT_GE(scale("filter1").x, 1.2f * c.ratio - 1e-5f);
+            EXPECT_LE(scale("filter1").x, 1.2f * c.ratio + 0.1f + 1e-5f);
+            EXPECT_GE(scale("filter1").y, 0.8f - 1e-5f);
+            EXPECT_LE(scale("filter1").y, 0.9f + 1e-5f);
+            EXPECT_FLOAT_EQ(scale("SceneChangeBackGround").x, c.ratio);
+            EXPECT_FLOAT_EQ(scale("SceneChangeBackGround").y, 2);
+            EXPECT_FLOAT_EQ(scale("bg").x, 2 * c.ratio);
+            EXPECT_FLOAT_EQ(scale("bg").y, 1);
+        }
+    }
+}
+
 TEST_F(Film, FogHidesTheBackground)
 {
     load();
