@@ -112,8 +112,9 @@ std::string usageText()
            "      setting, else 100)\n"
            "      --size: the frame in pixels (default 1280x720); --draw: rasterise every frame,\n"
            "      not only the screenshots (to measure drawing)\n"
-           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME]\n"
-           "      play a plan of goal-directed steps and write it out as a replay\n"
+           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME] [--shots DIR]\n"
+           "      play a plan of goal-directed steps and write it out as a replay; --shots: a\n"
+           "      screenshot of each plan's scene at its start and as the key is taken\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
            "  gloam --save-show [--prefs-dir DIR]        print the stored save record\n"
            "  gloam --save-write FILE [--prefs-dir DIR]  store the record in FILE as the save\n"
@@ -180,6 +181,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
         } else if (a == "--solve") {
             if (!need(i, a, o.solveFile))
+                return false;
+        } else if (a == "--shots") {
+            if (!need(i, a, o.shotsDir))
                 return false;
         } else if (a == "--write-replay") {
             if (!need(i, a, o.writeReplayFile))
@@ -267,6 +271,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if ((!o.solveFile.empty() || !o.writeReplayFile.empty()) && !headless) {
         error = "--solve and --write-replay go with --headless";
+        return false;
+    }
+    if (!o.shotsDir.empty() && o.solveFile.empty()) {
+        error = "--shots goes with --solve";
         return false;
     }
     if (!o.writeReplayFile.empty() && o.solveFile.empty()) {

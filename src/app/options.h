@@ -36,6 +36,7 @@ struct Options {
     std::string replayFile;         // headless
     std::string solveFile;          // headless: a plan of goal-directed steps
     std::string writeReplayFile;    // with solveFile: where the replay goes
+    std::string shotsDir;           // with solveFile: each plan's start and key moment as PNGs
     std::string recordFile;         // window
     std::optional<long> frames;     // headless
     std::optional<double> fps;      // headless; 50 (or the replay's) by default

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/replay.h"
+#include "platform/render/render_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ struct PlanStep {
     bool follow = false;
     Json followPlans;
     std::string followTo;
+    std::string shot; // with --shots: a screenshot NAME-SHOT.png as the step begins
     std::string text; // the step as written, for messages
 };
 
@@ -118,7 +120,7 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
         plan.expect = j["expect"];
     }
     static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "app", "for", "until", "within", "note",
-                                                  "follow", "to"};
+                                                  "follow", "to", "shot"};
     for (std::size_t i = 0; i < j["steps"].size(); ++i) {
         const Json& e = j["steps"][i];
         std::string where = path + ": step " + std::to_string(i + 1) + ": ";
@@ -133,6 +135,14 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
             }
         PlanStep step;
         step.text = e.dump();
+        if (e.contains("shot")) {
+            if (!e["shot"].is_string() || e["shot"].get<std::string>().empty() ||
+                e["shot"].get<std::string>().find_first_of("/\\.") != std::string::npos) {
+                error = where + "\"shot\" is a short name for the screenshot, without / or .";
+                return false;
+            }
+            step.shot = e["shot"].get<std::string>();
+        }
         if (e.contains("hold")) {
             if (!e["hold"].is_array()) {
                 error = where + "\"hold\" must be a list of key names";
@@ -278,8 +288,9 @@ namespace {
 /// Plays plans against the engine, writing what it feeds into the replay as it goes.
 class PlanPlayer {
 public:
-    PlanPlayer(Engine& engine, const Options& options, int fps, std::ostream& err)
-        : engine_(engine), options_(options), fps_(fps), err_(err), firstScene_(engine.activeScene().name())
+    PlanPlayer(Engine& engine, const Options& options, int fps, std::ostream& err, RenderSystem* renderer)
+        : engine_(engine), options_(options), fps_(fps), err_(err), firstScene_(engine.activeScene().name()),
+          renderer_(renderer)
     {
         replay.fps = fps;
     }
@@ -302,6 +313,7 @@ public:
         replay.feed(frame, engine_.input(), engine_.screen().width, engine_.screen().height);
         if (replay.applicationPause() >= 0)
             engine_.applicationPause(replay.applicationPause() == 1);
+        takeShots();
         engine_.frame(1.0 / fps_);
         ++frame;
     }
@@ -316,6 +328,10 @@ public:
     /// Every step of `plan`; false (with the reason written) when one does not finish in time.
     bool play(const Plan& plan, int depth)
     {
+        shotName_ = std::filesystem::path(plan.path).filename().string();
+        shotName_.resize(shotName_.size() - std::min(shotName_.size(), std::string(".plan.json").size()));
+        shotFrom_ = frame;
+        keyShot_ = false;
         for (std::size_t s = 0; s < plan.steps.size(); ++s) {
             const PlanStep& st = plan.steps[s];
             if (st.follow) {
@@ -324,6 +340,9 @@ public:
                 continue;
             }
             begin(st);
+            if (!st.shot.empty() && !options_.shotsDir.empty() && renderer_)
+                renderer_->requestScreenshot(
+                    (std::filesystem::path(options_.shotsDir) / (shotName_ + "-" + st.shot + ".png")).string());
             long started = frame;
             for (;;) {
                 step();
@@ -356,6 +375,24 @@ public:
     bool followed = false;
 
 private:
+    // The scene as a player meets it, a second in, and as the key is taken: what a stage's
+    // author looks at after each change.
+    void takeShots()
+    {
+        if (options_.shotsDir.empty() || !renderer_ || shotName_.empty())
+            return;
+        const std::filesystem::path dir = options_.shotsDir;
+        if (frame == shotFrom_ + fps_)
+            renderer_->requestScreenshot((dir / (shotName_ + "-start.png")).string());
+        if (!keyShot_) {
+            const Json now = summary();
+            if (now.contains("player") && now["player"].value("key", false)) {
+                keyShot_ = true;
+                renderer_->requestScreenshot((dir / (shotName_ + "-key.png")).string());
+            }
+        }
+    }
+
     void keyEvent(Key k, int action)
     {
         ReplayEvent e;
@@ -468,6 +505,10 @@ private:
     std::set<Key> held_;
     bool touchDown_ = false;
     double timeOffset_ = 0;
+    RenderSystem* renderer_;
+    std::string shotName_;
+    long shotFrom_ = 0;
+    bool keyShot_ = false;
 };
 
 } // namespace
@@ -491,7 +532,15 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     if (int status = runtime.open(run, true, err))
         return status;
     Engine& engine = runtime.engine();
-    PlanPlayer player(engine, options, plan.fps, err);
+    if (!options.shotsDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.shotsDir, ec);
+        if (ec) {
+            err << "gloam: " << options.shotsDir << ": cannot make the folder for screenshots (" << ec.message() << ")\n";
+            return 1;
+        }
+    }
+    PlanPlayer player(engine, options, plan.fps, err, runtime.renderer());
     if (!player.play(plan, 0))
         return 1;
     player.release();

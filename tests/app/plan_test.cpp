@@ -134,6 +134,7 @@ TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
         {R"({"scene": "sandbox-walk", "steps": [{"touch": [2, 0.5]}]})", "\"touch\" must be [x, y]"},
         {R"({"scene": "sandbox-walk", "steps": [{"follow": {}}]})", "a \"follow\" step is"},
         {R"({"scene": "sandbox-walk", "steps": [{"follow": {}, "to": "Main", "for": 1}]})", "a \"follow\" step is"},
+        {R"({"scene": "sandbox-walk", "steps": [{"for": 1, "shot": "../x"}]})", "\"shot\" is a short name"},
         {R"({"scene": "sandbox-walk", "steps": [{"follow": {"1-1": 3}, "to": "Main"}]})",
          "maps scene \"1-1\" to a plan's name, not 3"},
     };
