@@ -69,8 +69,11 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
     }
     double fps = options.fps ? *options.fps : (options.replayFile.empty() ? 50.0 : replay.fps);
     // The replay's events and fps are in range, so this stays within what --frames allows.
-    long frames = options.frames ? *options.frames
-                                 : (options.replayFile.empty() ? 500 : replay.lastFrame() + 1 + static_cast<long>(fps));
+    // A replay that says how long it ran plays that long; else a second past its last event.
+    long frames = options.frames         ? *options.frames
+                  : options.replayFile.empty() ? 500
+                  : replay.frames > 0    ? replay.frames
+                                         : replay.lastFrame() + 1 + static_cast<long>(fps);
     if (!options.replayFile.empty() && options.fps && *options.fps != replay.fps)
         err << "gloam: " << options.replayFile << " was recorded at " << replay.fps
             << " frames per second and plays at " << *options.fps << "; what it does may differ\n";

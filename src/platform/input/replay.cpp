@@ -139,6 +139,16 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
         }
         r.events.push_back(ev);
     }
+    if (j.contains("frames")) {
+        long long frames = 0;
+        if (!readWhole(j["frames"], 1, kMaxFrame + 1, frames))
+            return fail(error, path, "",
+                        "\"frames\" must be a whole number in 1.." + std::to_string(kMaxFrame + 1) + ", got " + j["frames"].dump());
+        if (frames <= r.lastFrame())
+            return fail(error, path, "",
+                        "\"frames\" is " + std::to_string(frames) + ", but an event falls on frame " + std::to_string(r.lastFrame()));
+        r.frames = static_cast<long>(frames);
+    }
     out = std::move(r);
     return true;
 }

@@ -42,6 +42,9 @@ public:
     static constexpr long kMaxFrame = 1000000;
 
     int fps = 50;
+    /// How many frames the recorded run lasted ("frames"), so a replay plays to where it was
+    /// made to end (a stage's door walk and clear after the last key); -1 when not given.
+    long frames = -1;
     std::vector<ReplayEvent> events;
 
     /// Reads and checks a replay; on failure `error` names the file and the event.

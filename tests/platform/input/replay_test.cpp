@@ -104,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"BadApp", R"({"events": [{"frame": 1, "app": "sleep"}]})",
                   "run.json: event 0: \"app\" is \"pause\" or \"resume\", got \"sleep\""},
         BadReplay{"BadFps", R"({"fps": 0, "events": []})", "run.json: \"fps\" must be a whole number in 1..1000, got 0"},
+        BadReplay{"BadFrames", R"({"frames": 0, "events": []})", "run.json: \"frames\" must be a whole number in 1..1000001, got 0"},
+        BadReplay{"FramesEndingBeforeAnEvent", R"({"frames": 5, "events": [{"frame": 5, "key": "escape"}]})",
+                  "run.json: \"frames\" is 5, but an event falls on frame 5"},
         // Whole numbers are checked before they are narrowed.
         BadReplay{"FrameThatOverflowsTheRun", R"({"events": [{"frame": 9223372036854775807, "key": "escape"}]})",
                   "run.json: event 0: \"frame\" must be a whole number in 0..1000000, got 9223372036854775807"},
