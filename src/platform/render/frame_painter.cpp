@@ -17,7 +17,7 @@ raster::Blend toRaster(BlendMode b) { return b == BlendMode::Additive ? raster::
 
 } // namespace
 
-FramePainter::FramePainter(raster::Target& target, SpriteCache& sprites, TextCache& text)
+FramePainter::FramePainter(raster::DrawList& target, SpriteCache& sprites, TextCache& text)
     : target_(target), sprites_(sprites), text_(text)
 {
     pixels_.reserve(8192);

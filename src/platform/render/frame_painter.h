@@ -1,6 +1,6 @@
 #pragma once
 // The DrawContext of one pass (detail of the render module): maps the pass's units to pixels
-// and turns sprites, triangles and text into raster work.
+// and turns sprites, triangles and text into raster work, recorded to be drawn at the frame's end.
 #include "platform/render/art.h"
 #include "platform/render/draw.h"
 #include "platform/render/raster.h"
@@ -16,7 +16,7 @@ class TextCache;
 
 class FramePainter : public DrawContext {
 public:
-    FramePainter(raster::Target& target, SpriteCache& sprites, TextCache& text);
+    FramePainter(raster::DrawList& target, SpriteCache& sprites, TextCache& text);
 
     /// Pass units to pixels: pixel = view * (x, y, z), then x right and y down in the frame.
     void beginPass(const Mat4& unitsToPixels, float pixelsPerUnit, long frame, float time);
@@ -38,7 +38,7 @@ private:
     void drawTriangles(std::span<const DrawVertex> vertices, std::string_view spriteName, raster::Blend blend);
     Vec2 toPixels(Vec3 p) const;
 
-    raster::Target& target_;
+    raster::DrawList& target_;
     SpriteCache& sprites_;
     TextCache& text_;
     Mat4 view_;

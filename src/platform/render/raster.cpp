@@ -318,10 +318,10 @@ void Texture::analyse()
         r.first = static_cast<std::uint16_t>(first);
         r.last = static_cast<std::uint16_t>(last);
         int gapFirst = 0, gapLast = 0;
-        bool opaque = true;
+        bool solid = true;
         for (int x = first; x < last;) {
             if ((p[x] >> 24) != 0) {
-                opaque = opaque && (p[x] >> 24) == 255;
+                solid = solid && (p[x] >> 24) == 255;
                 ++x;
                 continue;
             }
@@ -334,13 +334,19 @@ void Texture::analyse()
             }
         }
         // Clear runs other than the widest make the row not opaque.
-        for (int x = first; x < last && opaque; ++x)
+        for (int x = first; x < last && solid; ++x)
             if ((p[x] >> 24) != 255 && (x < gapFirst || x >= gapLast))
-                opaque = false;
+                solid = false;
         r.gapFirst = static_cast<std::uint16_t>(gapFirst);
         r.gapLast = static_cast<std::uint16_t>(gapLast);
-        r.opaque = opaque;
+        r.opaque = solid;
     }
+    opaque = height > 0 && width > 0;
+    for (const Row& r : rows)
+        if (!r.opaque || r.first != 0 || r.last != width || r.gapFirst != r.gapLast) {
+            opaque = false;
+            break;
+        }
 }
 
 Rgba premultiply(float r, float g, float b, float a)
@@ -356,11 +362,20 @@ void Target::bind(std::uint32_t* pixels, int width, int height, int pitch)
     width_ = width;
     height_ = height;
     pitch_ = pitch;
+    rowBegin_ = 0;
+    rowEnd_ = height;
+    clearPending_ = false;
+}
+
+void Target::clipRows(int begin, int end)
+{
+    rowBegin_ = std::clamp(begin, 0, height_);
+    rowEnd_ = std::clamp(end, rowBegin_, height_);
 }
 
 void Target::clear(std::uint32_t argb)
 {
-    for (int y = 0; y < height_; ++y)
+    for (int y = rowBegin_; y < rowEnd_; ++y)
         std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | kOpaque);
 }
 
@@ -376,15 +391,7 @@ void Target::settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Bl
         return;
     clearPending_ = false;
     if (q && blend == Blend::Alpha && tint.a == 255 && q->axisUY == 0 && q->axisVX == 0 && q->axisUX > 0 && q->axisVY > 0) {
-        bool opaque = !texture;
-        if (texture && static_cast<int>(texture->rows.size()) == texture->height) {
-            opaque = true;
-            for (const Texture::Row& r : texture->rows)
-                if (!r.opaque || r.first != 0 || r.last != texture->width || r.gapFirst != r.gapLast) {
-                    opaque = false;
-                    break;
-                }
-        }
+        bool opaque = !texture || (texture->opaque && static_cast<int>(texture->rows.size()) == texture->height);
         bool covers = q->originX <= 0 && q->originY <= 0 && q->originX + q->axisUX >= static_cast<float>(width_) &&
                       q->originY + q->axisVY >= static_cast<float>(height_) && q->u0 == 0 && q->v0 == 0 && q->u1 == 1 &&
                       q->v1 == 1;
@@ -397,9 +404,9 @@ void Target::settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Bl
 void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
 {
     x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
+    y0 = std::max(y0, rowBegin_);
     x1 = std::min(x1, width_);
-    y1 = std::min(y1, height_);
+    y1 = std::min(y1, rowEnd_);
     if (x0 >= x1 || y0 >= y1 || c.a == 0)
         return;
     std::uint32_t src = pack(c);
@@ -437,7 +444,8 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
     float ys[4] = {q.originY, q.originY + q.axisUY, q.originY + q.axisVY, q.originY + q.axisUY + q.axisVY};
     float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
     float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
-    if (maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(width_) || minY >= static_cast<float>(height_))
+    if (maxX <= 0 || maxY <= static_cast<float>(rowBegin_) || minX >= static_cast<float>(width_) ||
+        minY >= static_cast<float>(rowEnd_))
         return;
 
     if (!texture && q.axisUY == 0 && q.axisVX == 0) {
@@ -447,7 +455,7 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
 
     float dsdx = q.axisVY / det, dsdy = -q.axisVX / det;
     float dtdx = -q.axisUY / det, dtdy = q.axisUX / det;
-    int y0 = std::max(firstPixel(minY), 0), y1 = std::min(firstPixel(maxY), height_);
+    int y0 = std::max(firstPixel(minY), rowBegin_), y1 = std::min(firstPixel(maxY), rowEnd_);
     float invS = std::fabs(dsdx) > 1e-12f ? 1.0f / dsdx : 0.0f, invT = std::fabs(dtdx) > 1e-12f ? 1.0f / dtdx : 0.0f;
     std::uint32_t solid = pack(tint);
     bool plain = tint.opaqueWhite();
@@ -526,12 +534,14 @@ void Target::triangles(std::span<const Vertex> vertices, const Texture* texture,
 
 void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, Blend blend)
 {
+    float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (maxY <= static_cast<float>(rowBegin_) || minY >= static_cast<float>(rowEnd_))
+        return;
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::fabs(area) < 1e-6f)
         return;
     float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
-    float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
-    if (maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(width_) || minY >= static_cast<float>(height_))
+    if (maxX <= 0 || minX >= static_cast<float>(width_))
         return;
     ++stats_.primitives;
 
@@ -553,7 +563,7 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     for (int k = 0; k < 6; ++k)
         gradient(attrA[k], attrB[k], attrC[k], ddx[k], ddy[k]);
 
-    int y0 = std::max(firstPixel(minY), 0), y1 = std::min(firstPixel(maxY), height_);
+    int y0 = std::max(firstPixel(minY), rowBegin_), y1 = std::min(firstPixel(maxY), rowEnd_);
     auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
     float invB = inverse(wbx), invC = inverse(wcx), invA = inverse(-wbx - wcx);
     for (int y = y0; y < y1; ++y) {
@@ -594,6 +604,97 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
                 row[x] = blend == Blend::Additive ? add(row[x], p) : over(row[x], p);
             for (int n = 0; n < 6; ++n)
                 v[n] += step[n];
+        }
+    }
+}
+
+DrawList::DrawList()
+{
+    commands_.reserve(1024);
+    vertices_.reserve(16384);
+}
+
+void DrawList::reset()
+{
+    commands_.clear();
+    vertices_.clear();
+}
+
+void DrawList::clear(std::uint32_t argb)
+{
+    Command c;
+    c.op = Op::Clear;
+    c.colour = argb;
+    commands_.push_back(c);
+}
+
+void DrawList::clearLater(std::uint32_t argb)
+{
+    Command c;
+    c.op = Op::ClearLater;
+    c.colour = argb;
+    commands_.push_back(c);
+}
+
+void DrawList::settleClear()
+{
+    Command c;
+    c.op = Op::Settle;
+    commands_.push_back(c);
+}
+
+void DrawList::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
+{
+    Command c;
+    c.op = Op::Quad;
+    c.quad = q;
+    c.texture = texture;
+    c.tint = tint;
+    c.blend = blend;
+    commands_.push_back(c);
+}
+
+void DrawList::triangles(std::span<const Vertex> vertices, const Texture* texture, Blend blend)
+{
+    Command c;
+    c.op = Op::Triangles;
+    c.texture = texture;
+    c.blend = blend;
+    c.first = static_cast<std::uint32_t>(vertices_.size());
+    c.count = static_cast<std::uint32_t>(vertices.size());
+    c.top = INFINITY;
+    c.bottom = -INFINITY;
+    for (const Vertex& v : vertices) {
+        c.top = std::min(c.top, v.y);
+        c.bottom = std::max(c.bottom, v.y);
+    }
+    vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
+    commands_.push_back(c);
+}
+
+void DrawList::replay(Target& target) const
+{
+    for (const Command& c : commands_) {
+        switch (c.op) {
+        case Op::Clear:
+            target.clear(c.colour);
+            break;
+        case Op::ClearLater:
+            target.clearLater(c.colour);
+            break;
+        case Op::Settle:
+            target.settleClear();
+            break;
+        case Op::Quad:
+            target.quad(c.quad, c.texture, c.tint, c.blend);
+            break;
+        case Op::Triangles: {
+            std::span<const Vertex> all(vertices_.data() + c.first, c.count);
+            // Triangles wholly outside the target's rows still settle a pending clear.
+            bool outside = c.bottom <= static_cast<float>(target.rowBegin()) || c.top >= static_cast<float>(target.rowEnd());
+            target.triangles(outside ? all.first(0) : all, c.texture, c.blend);
+            break;
+        }
         }
     }
 }

@@ -26,6 +26,8 @@ struct Texture {
         bool opaque = false;
     };
     std::vector<Row> rows;
+    /// Every texel is fully opaque (set by analyse).
+    bool opaque = false;
 
     /// Fills rows; call once the pixels are final.
     void analyse();
@@ -66,6 +68,11 @@ class Target {
 public:
     /// Draws into pixels (not owned) of width x height with a row pitch in pixels.
     void bind(std::uint32_t* pixels, int width, int height, int pitch);
+    /// Draws only rows [begin, end) from now on, so that bands of one frame can be drawn at
+    /// once; whatever the bands, each pixel comes out the same.
+    void clipRows(int begin, int end);
+    int rowBegin() const { return rowBegin_; }
+    int rowEnd() const { return rowEnd_; }
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint32_t* pixels() const { return pixels_; }
@@ -93,9 +100,44 @@ private:
     int width_ = 0;
     int height_ = 0;
     int pitch_ = 0;
+    int rowBegin_ = 0, rowEnd_ = 0;
     bool clearPending_ = false;
     std::uint32_t clearColor_ = 0;
     Stats stats_;
+};
+
+/// A frame's primitives in order, recorded so that they can be drawn later, band by band.
+/// Textures must outlive the replay; vertices are copied. Reuses its storage frame to frame.
+class DrawList {
+public:
+    DrawList();
+    void reset();
+    bool empty() const { return commands_.empty(); }
+
+    void clear(std::uint32_t argb);
+    void clearLater(std::uint32_t argb);
+    void settleClear();
+    void quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend);
+    void triangles(std::span<const Vertex> vertices, const Texture* texture, Blend blend);
+
+    /// Draws everything recorded onto target, within its row clip.
+    void replay(Target& target) const;
+
+private:
+    enum class Op : std::uint8_t { Clear, ClearLater, Settle, Quad, Triangles };
+    struct Command {
+        Op op = Op::Clear;
+        Blend blend = Blend::Alpha;
+        std::uint32_t colour = 0;
+        Rgba tint;
+        Quad quad;
+        const Texture* texture = nullptr;
+        std::uint32_t first = 0, count = 0;
+        /// Rows the primitive can touch, [top, bottom) in pixels.
+        float top = 0, bottom = 0;
+    };
+    std::vector<Command> commands_;
+    std::vector<Vertex> vertices_;
 };
 
 } // namespace gloam::raster

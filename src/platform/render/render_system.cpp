@@ -5,6 +5,7 @@
 #include "platform/core/paths.h"
 #include "platform/render/camera.h"
 #include "platform/render/frame_painter.h"
+#include "platform/render/frame_workers.h"
 #include "platform/render/presenter.h"
 #include "platform/render/raster.h"
 #include "platform/render/sprite_cache.h"
@@ -22,6 +23,9 @@ namespace {
 
 // Windows larger than this draw at this many pixels and are scaled up by the GPU.
 constexpr long kMaxFramePixels = 1920L * 1080L;
+// Rows drawn together by one worker, and the most bands a frame is cut into.
+constexpr int kBandRows = 32;
+constexpr std::size_t kMaxBands = 64;
 
 // Set while the program loads, before main: the first frame's delay is measured from here.
 const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
@@ -55,9 +59,12 @@ struct RenderSystem::Impl {
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
     raster::Target target;
+    raster::DrawList list;
     SpriteCache sprites;
     TextCache text{assetsDir() + "/fonts/DejaVuSans.ttf"};
-    FramePainter painter{target, sprites, text};
+    FramePainter painter{list, sprites, text};
+    FrameWorkers workers;
+    std::vector<raster::Target> bands;
     std::vector<Listed<WorldDrawable>> world;
     std::vector<Listed<UiDrawable>> ui;
     std::vector<Visible> visible;
@@ -119,10 +126,10 @@ struct RenderSystem::Impl {
     {
         int w = target.width(), h = target.height();
         if (!camera) {
-            target.clear(0);
+            list.clear(0);
             return;
         }
-        target.clearLater(packColor(camera->backgroundColor));
+        list.clearLater(packColor(camera->backgroundColor));
         Mat4 toPixels;
         toPixels.m[0][0] = static_cast<float>(w) * 0.5f;
         toPixels.m[1][1] = -static_cast<float>(h) * 0.5f;
@@ -161,7 +168,7 @@ struct RenderSystem::Impl {
 
     void drawUi(float time)
     {
-        target.settleClear();
+        list.settleClear();
         int w = target.width(), h = target.height();
         float scale = static_cast<float>(h) / static_cast<float>(std::max(uiActiveHeight, 1));
         Mat4 view;
@@ -182,6 +189,27 @@ struct RenderSystem::Impl {
                 d->drawUi(painter);
                 ++stats.uiDrawn;
             }
+    }
+
+    /// Paints the pictures the frame asked for, then draws what was recorded in bands of rows,
+    /// as many at once as there are workers.
+    void rasterise()
+    {
+        sprites.paintPending(workers);
+        int h = frameHeight;
+        // Bands of a few dozen rows keep what they blend in the core's cache.
+        int count = std::clamp(h / kBandRows, 1, static_cast<int>(bands.size()));
+        auto band = [&](int i) {
+            raster::Target& t = bands[static_cast<std::size_t>(i)];
+            t.bind(frame.data(), frameWidth, frameHeight, frameWidth);
+            t.clipRows(static_cast<int>(static_cast<long>(h) * i / count), static_cast<int>(static_cast<long>(h) * (i + 1) / count));
+            t.stats() = {};
+            list.replay(t);
+        };
+        workers.forEach(count, band);
+        raster::Stats& total = target.stats();
+        for (int i = 0; i < count; ++i)
+            total.pixels += bands[static_cast<std::size_t>(i)].stats().pixels;
     }
 
     void writeScreenshots()
@@ -216,6 +244,7 @@ RenderSystem::RenderSystem(std::unique_ptr<Impl> impl) : impl_(std::move(impl))
     impl_->world.reserve(1024);
     impl_->ui.reserve(512);
     impl_->visible.reserve(1024);
+    impl_->bands.resize(kMaxBands);
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -363,10 +392,12 @@ void RenderSystem::render()
     s.target.stats() = {};
     long paintsBefore = s.sprites.paints();
     float time = s.engine->time().realtimeSinceStartup();
+    s.list.reset();
     s.drawing = true;
     s.drawWorld(Camera::main(*s.engine), time);
     s.drawUi(time);
     s.drawing = false;
+    s.rasterise();
     s.compact();
     s.stats.pixels = s.target.stats().pixels;
     s.stats.picturesPainted = s.sprites.paints() - paintsBefore;

@@ -1,5 +1,7 @@
 #include "platform/render/sprite_cache.h"
 
+#include "platform/render/frame_workers.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -66,6 +68,11 @@ int SpriteCache::sizeStep(float pixels)
 const raster::Texture& SpriteCache::picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep,
                                             long frame)
 {
+    return find(art, widthPx, heightPx, units, cutStep, frame).texture;
+}
+
+SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame)
+{
     int w = sizeStep(widthPx * art.detail), h = sizeStep(heightPx * art.detail);
     // Detail that keeps its real size (bricks, stones) follows the card's size in quarters of a
     // unit; everything else ignores it, so a flickering scale does not repaint the picture.
@@ -78,27 +85,54 @@ const raster::Texture& SpriteCache::picture(const art::SpriteArt& art, float wid
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame;
-        return it->second.texture;
+        return it->second;
     }
-    Entry entry;
+    const Entry* whole = cutStep > 0 ? &find(art, widthPx, heightPx, units, 0, frame) : nullptr;
+    auto [placed, _] = entries_.emplace(key, Entry{});
+    Entry& entry = placed->second;
     entry.lastUsed = frame;
-    if (cutStep > 0) {
-        entry.texture = picture(art, widthPx, heightPx, units, 0, frame);
-        dissolve(entry.texture, cutStep);
-        entry.texture.analyse();
-    } else {
-        art::Canvas canvas(w, h, std::max(std::fabs(units.x), 1e-3f), std::max(std::fabs(units.y), 1e-3f), 0x1234u);
-        if (art.paint)
-            art.paint(canvas);
-        canvas.toTexture(entry.texture);
-    }
+    pending_.push_back({&entry, &art, w, h, units, cutStep, whole});
     ++paints_;
-    bytes_ += entry.texture.bytes();
-    auto [placed, _] = entries_.emplace(key, std::move(entry));
-    const raster::Texture& result = placed->second.texture;
+    // What the picture will hold once painted (pixels and row notes).
+    bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * sizeof(std::uint32_t) +
+              static_cast<std::size_t>(h) * sizeof(raster::Texture::Row);
     if (bytes_ > budget_)
         evict(frame);
-    return result;
+    return entry;
+}
+
+void SpriteCache::paint(const Job& job)
+{
+    raster::Texture& t = job.entry->texture;
+    if (job.whole) {
+        t = job.whole->texture;
+        dissolve(t, job.cutStep);
+        t.analyse();
+        return;
+    }
+    art::Canvas canvas(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f), std::max(std::fabs(job.units.y), 1e-3f), 0x1234u);
+    if (job.art->paint)
+        job.art->paint(canvas);
+    canvas.toTexture(t);
+}
+
+void SpriteCache::paintPending(FrameWorkers& workers)
+{
+    if (pending_.empty())
+        return;
+    // Whole pictures first: the dissolved ones are made from them.
+    auto firstDissolved = std::stable_partition(pending_.begin(), pending_.end(), [](const Job& j) { return !j.whole; });
+    auto paintRange = [&](std::size_t from, std::size_t to) {
+        // The largest first, so that no thread is left with a big one at the end.
+        std::sort(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.begin() + static_cast<std::ptrdiff_t>(to),
+                  [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
+        auto one = [&](int i) { paint(pending_[from + static_cast<std::size_t>(i)]); };
+        workers.forEach(static_cast<int>(to - from), one);
+    };
+    std::size_t split = static_cast<std::size_t>(firstDissolved - pending_.begin());
+    paintRange(0, split);
+    paintRange(split, pending_.size());
+    pending_.clear();
 }
 
 void SpriteCache::evict(long frame)

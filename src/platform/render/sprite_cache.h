@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace gloam {
+
+class FrameWorkers;
 
 class SpriteCache {
 public:
@@ -20,9 +23,13 @@ public:
     explicit SpriteCache(std::size_t budgetBytes = 128u << 20) : budget_(budgetBytes) {}
 
     /// The picture for a card showing widthPx x heightPx on screen and spanning units in its pass.
+    /// A picture not cached yet is painted by paintPending, so read it only after that.
     const raster::Texture& picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
     /// The step of a "_Cut" value: 0 whole, kCutSteps gone.
     static int cutStep(float cut);
+    /// Paints the pictures asked for since the last call, spread over the workers (painters
+    /// share nothing, so each picture can be painted on a thread of its own).
+    void paintPending(FrameWorkers& workers);
     /// Rounds a pixel size up to the cached sizes.
     static int sizeStep(float pixels);
 
@@ -36,8 +43,20 @@ private:
         raster::Texture texture;
         long lastUsed = 0;
     };
+    struct Job {
+        Entry* entry;
+        const art::SpriteArt* art;
+        int width, height;
+        Vec2 units;
+        int cutStep;
+        /// The whole picture a dissolved one is made from.
+        const Entry* whole;
+    };
+    Entry& find(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
+    static void paint(const Job& job);
     void evict(long frame);
 
+    std::vector<Job> pending_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::size_t budget_;
     std::size_t bytes_ = 0;

@@ -135,7 +135,9 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
         for (auto e = entries_.begin(); e != entries_.end(); ++e)
             if (e->second.lastUsed < oldest->second.lastUsed)
                 oldest = e;
-        entries_.erase(oldest);
+        // Pictures shown this frame are still to be drawn: the cache grows for a frame instead.
+        if (oldest->second.lastUsed < frame)
+            entries_.erase(oldest);
     }
     Entry& entry = entries_[key];
     entry.text.assign(text);

@@ -103,5 +103,50 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"SolidAdditive", Blend::Additive, {30, 90, 20, 90}, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+/// One frame's worth of primitives of every kind, some crossing the band edges below.
+template <class Surface>
+void drawScene(Surface& s, const Texture& tex)
+{
+    s.clearLater(0x203040u);
+    Quad rotated{3.5f, 1.2f, 20.0f, 6.0f, -5.0f, 17.0f};
+    s.quad(rotated, &tex, {200, 180, 160, 220}, Blend::Alpha);
+    Quad upright{-4.0f, 2.6f, 30.0f, 0.0f, 0.0f, 14.3f};
+    s.quad(upright, &tex, {255, 255, 255, 255}, Blend::Alpha);
+    Quad mirrored{2.0f, 4.0f, 25.0f, 0.0f, 0.0f, 9.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+    s.quad(mirrored, &tex, {90, 40, 10, 128}, Blend::Additive);
+    s.quad(Quad{8.3f, -3.0f, 11.0f, 0.0f, 0.0f, 30.0f}, nullptr, {40, 20, 60, 100}, Blend::Alpha);
+    std::vector<Vertex> fan{{1, 1, 1, 0.2f, 0.1f, 0.9f}, {38, 4, 0.3f, 1, 0.2f, 0.4f}, {12, 22, 1, 1, 1, 0}};
+    s.triangles(fan, nullptr, Blend::Additive);
+    std::vector<Vertex> textured{{30, 0, 1, 1, 1, 1, 0, 0}, {39, 20, 1, 1, 1, 1, 1, 0}, {20, 18, 1, 1, 1, 0.5f, 0.5f, 1}};
+    s.triangles(textured, &tex, Blend::Alpha);
+    s.settleClear();
+}
+
+TEST(RasterBands, DrawTheSamePixelsAsOnePass)
+{
+    Texture tex = sampleTexture();
+    const int w = 40, h = 23;
+    std::vector<std::uint32_t> whole(w * h, 0x11u), banded(w * h, 0x22u);
+    Target direct;
+    direct.bind(whole.data(), w, h, w);
+    drawScene(direct, tex);
+
+    DrawList list;
+    drawScene(list, tex);
+    long pixels = 0;
+    const int edges[] = {0, 5, 6, 17, h};
+    for (int i = 0; i + 1 < 5; ++i) {
+        Target band;
+        band.bind(banded.data(), w, h, w);
+        band.clipRows(edges[i], edges[i + 1]);
+        list.replay(band);
+        pixels += band.stats().pixels;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(banded[y * w + x], whole[y * w + x]) << "pixel " << x << ", " << y;
+    EXPECT_EQ(pixels, direct.stats().pixels);
+}
+
 } // namespace
 } // namespace gloam::raster
