@@ -6,6 +6,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/physics/box_collider2d.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace gloam {
 
@@ -27,25 +28,22 @@ constexpr float kAreaJumpHeight = 1;
 void CForceArea::awake()
 {
     area_ = gameObject().getComponent<BoxCollider2D>();
+    gameObject().getComponentsInChildren(pictures_, true);
     init();
 }
 
-void CForceArea::init()
-{
-    if (area_)
-        area_->setEnabled(isOn);
-}
+void CForceArea::init() { setOn(isOn); }
 
-void CForceArea::enable()
-{
-    if (area_)
-        area_->setEnabled(true);
-}
+void CForceArea::enable() { setOn(true); }
 
-void CForceArea::disable()
+void CForceArea::disable() { setOn(false); }
+
+void CForceArea::setOn(bool on)
 {
     if (area_)
-        area_->setEnabled(false);
+        area_->setEnabled(on);
+    for (SpriteRenderer* picture : pictures_)
+        picture->setEnabled(on);
 }
 
 void CForceArea::onTriggerEnter2D(Collider2D& other)

@@ -1,13 +1,17 @@
 #pragma once
 // An area that pushes the bodies inside it or changes their gravity, and may change the player's
-// gravity while the player is inside.
+// gravity while the player is inside. Its haze shows only while it works, so an area switched
+// off looks like open air.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+
+#include <vector>
 
 namespace gloam {
 
 class BoxCollider2D;
 class ComponentRegistry;
+class SpriteRenderer;
 
 class CForceArea : public Component {
 public:
@@ -32,7 +36,10 @@ public:
     void init();
 
 private:
+    void setOn(bool on);
+
     BoxCollider2D* area_ = nullptr;
+    std::vector<SpriteRenderer*> pictures_;
 };
 
 void registerCForceArea(ComponentRegistry& registry);

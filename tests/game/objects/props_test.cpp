@@ -6,6 +6,7 @@
 #include "game/objects/swing_door.h"
 #include "game/player/player_fixture.h"
 #include "platform/physics/rigidbody2d.h"
+#include "platform/render/sprite_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -226,21 +227,28 @@ TEST_F(Props, PushAreaOverwritesTheVelocityEveryStep)
     }
 }
 
-TEST_F(Props, AreaColliderFollowsIsOnEnableAndDisable)
+TEST_F(Props, AreaColliderAndHazeFollowIsOnEnableAndDisable)
 {
-    t.world(area(R"("isOn": false)"));
+    t.world(R"({"name": "Area", "components": [
+        {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}, {"type": "CForceArea", "isOn": false}],
+        "children": [{"name": "Haze", "components": [{"type": "SpriteRenderer", "sprite": "fog", "size": [2, 2]}]}]})");
     auto* a = t.object("Area").getComponent<CForceArea>();
     auto* box = t.object("Area").getComponent<BoxCollider2D>();
-    EXPECT_FALSE(box->enabled());
+    auto* picture = t.object("Haze").getComponent<SpriteRenderer>();
+    auto on = [&](bool expected) {
+        EXPECT_EQ(box->enabled(), expected);
+        EXPECT_EQ(picture->enabled(), expected) << "the haze shows exactly while the area works";
+    };
+    on(false);
     a->enable();
-    EXPECT_TRUE(box->enabled());
+    on(true);
     a->init();
-    EXPECT_FALSE(box->enabled());
+    on(false);
     a->isOn = true;
     a->disable();
-    EXPECT_FALSE(box->enabled());
+    on(false);
     a->init();
-    EXPECT_TRUE(box->enabled());
+    on(true);
 }
 
 } // namespace
