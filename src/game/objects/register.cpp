@@ -2,6 +2,7 @@
 
 #include "game/objects/battery.h"
 #include "game/objects/blink_object.h"
+#include "game/objects/blink_wall.h"
 #include "game/objects/button_box.h"
 #include "game/objects/chain.h"
 #include "game/objects/child_weight_checker.h"
@@ -51,6 +52,7 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCDoor(registry);
     registerCLight(registry);
     registerCBlinkObject(registry);
+    registerCBlinkWall(registry);
     registerCFixedPosition(registry);
     registerCCrane(registry);
     registerCWater(registry);

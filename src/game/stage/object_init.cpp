@@ -2,6 +2,7 @@
 
 #include "game/objects/battery.h"
 #include "game/objects/blink_object.h"
+#include "game/objects/blink_wall.h"
 #include "game/objects/button_box.h"
 #include "game/objects/door.h"
 #include "game/objects/elevator.h"
@@ -45,6 +46,7 @@ std::vector<ObjectInitKind>& table()
     //   10 CForceArea      11 CShip          12 CLight
     //   13 CKey            its init, then the player's hasKey = false
     //   14 CTriggerButton  15 CDoor          16 CButtonBox
+    // A blinking wall stands again with its blinking object's new shown phase.
     static std::vector<ObjectInitKind> kinds = {
         {1, &initFirst<CMoveObject>},
         {2, &initFirst<CObject>},
@@ -53,6 +55,7 @@ std::vector<ObjectInitKind>& table()
         {5, &initFirst<CWater>},
         {6, &initFirst<CElevator>},
         {7, &initFirst<CBlinkObject>},
+        {7, &initFirst<CBlinkWall>},
         {8, &initFirst<CGearStick>},
         {9, &initFirst<CTriggerArea>},
         {10, &initFirst<CForceArea>},

@@ -1,6 +1,7 @@
 // Pieces that work with the player and the stage: the exit door and the walk into it, force
 // areas on the player, deadly lights, blinking objects and their reset after a death.
 #include "game/objects/blink_object.h"
+#include "game/objects/blink_wall.h"
 #include "game/objects/door.h"
 #include "game/objects/elevator.h"
 #include "game/objects/force_area.h"
@@ -16,6 +17,7 @@
 #include "platform/render/material.h"
 #include "platform/physics/rigidbody2d.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/sprite_renderer.h"
 #include "support/alloc_hook.h"
 
 #include <algorithm>
@@ -296,6 +298,45 @@ TEST_F(StagePieces, BlinkTimingAndResetAfterADeath)
     EXPECT_NEAR(framesShown * 0.02, 1.5, 0.021);
 }
 
+
+TEST_F(StagePieces, BlinkingWallIsTheLampsShadowOnlyWhileShownAndStandsAgainAfterADeath)
+{
+    // The player stands under a lamp that shines straight down, shaded by a blinking wall.
+    engine().addSystem(std::make_unique<LightSystem>(engine()));
+    loadStage(R"({"checkPoint_0": {"components": [{"type": "CCheckPoint", "InitObjects": ["/Shade"]}]}})",
+              R"({"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light2D", "coneAngle": 30, "range": 3}]},
+                 {"template": "blinking-wall", "name": "Shade", "position": [0, 1.2, 0],
+                  "components": [{"type": "CBlinkObject", "fShowTime": 1, "fCloseTime": 1}]},)");
+    auto* blink = engine().find("Shade")->getComponent<CBlinkObject>();
+    GameObject* wallObject = engine().find("Wall");
+    ASSERT_NE(wallObject, nullptr);
+    auto* wall = wallObject->getComponent<CBlinkWall>();
+    auto* collider = wallObject->getComponent<BoxCollider2D>();
+    auto* picture = wallObject->getComponent<SpriteRenderer>();
+    const float shownAlpha = picture->color.a;
+
+    frames(40);
+    EXPECT_FALSE(player->isDie()) << "in the wall's shadow";
+    for (int i = 0; i < 100 && blink->isShown(); ++i)
+        frame();
+    ASSERT_FALSE(blink->isShown());
+    EXPECT_FALSE(wall->isShown());
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_LT(picture->color.a, shownAlpha) << "only an outline is left";
+    frames(2);
+    EXPECT_TRUE(player->isDie()) << "the lamp sees the player once the wall is gone";
+
+    // The respawn comes early in the hidden phase; the wall stands again with the new shown phase.
+    for (int i = 0; i < 200 && player->isDie(); ++i)
+        frame();
+    ASSERT_FALSE(player->isDie());
+    EXPECT_TRUE(blink->isShown());
+    EXPECT_TRUE(wall->isShown());
+    EXPECT_TRUE(collider->enabled());
+    EXPECT_FLOAT_EQ(picture->color.a, shownAlpha);
+    frames(20);
+    EXPECT_FALSE(player->isDie()) << "back in the shadow";
+}
 
 TEST_F(StagePieces, ThePlayerRidesPlatformsAndElevatorsAtEveryFrameRate)
 {

@@ -76,6 +76,23 @@ TEST_F(LightTest, OccluderHidesTheCasterUntilItStepsOutFromBehind)
     EXPECT_EQ(frame(), Reports{"exit Eye"});
 }
 
+TEST_F(LightTest, OccluderSwitchedOffLetsTheLightThroughAndSwitchedOnBlocksAtOnce)
+{
+    // A shade that comes and goes (a blinking wall): the look in the frame of each switch
+    // already goes by it.
+    load(lampAndEye(R"(,
+      {"name": "Shade", "position": [0, 2.5, 0], "components": [{"type": "BoxCollider2D", "size": [3, 0.2]}]})"));
+    record(light());
+    auto* shade = object("Shade").getComponent<BoxCollider2D>();
+    moveTo("Eye", {0, 0});
+    EXPECT_EQ(frame(), Reports{});
+    shade->setEnabled(false);
+    EXPECT_EQ(frame(), Reports{"enter Eye"});
+    shade->setEnabled(true);
+    EXPECT_EQ(frame(), Reports{"exit Eye"});
+    EXPECT_EQ(frame(), Reports{});
+}
+
 TEST_F(LightTest, CasterHalfBehindAnOccluderIsSeenByItsUncoveredCorner)
 {
     load(lampAndEye(R"(,
