@@ -6,6 +6,7 @@
 #include "platform/services/temp_folder.h"
 #include "support/run_binary.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace gloam::test {
@@ -58,9 +59,12 @@ TEST_F(StageRunWithKeeper, ClearIsCountedSavedAndLeadsOnThroughTheAdvert)
     EXPECT_EQ(waiting["last_scene"], "sandbox-stage") << waiting.dump();
     const Json closed = summaryOf(true, advert);
     EXPECT_EQ(closed["last_scene"], next) << closed.dump();
-    EXPECT_EQ(closed["progress"]["clear_count"], index) << closed.dump();
+    // The count is the build index of the cleared scene, up to all 24 stages cleared: the
+    // sandboxes stand after the stages and the credits.
+    const int counted = std::min(index, 24);
+    EXPECT_EQ(closed["progress"]["clear_count"], counted) << closed.dump();
     const std::string shown = run("--save-show --prefs-dir " + (temp / "prefs").string());
-    EXPECT_EQ(Json::parse(shown)["iClearStageCount"], index) << shown;
+    EXPECT_EQ(Json::parse(shown)["iClearStageCount"], counted) << shown;
     EXPECT_TRUE(fs::exists(temp / "prefs/cloud/player/saves/gamestate.json"));
 }
 

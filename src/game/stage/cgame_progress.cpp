@@ -19,6 +19,10 @@ void fillAnswer(std::int32_t& answer, Random& random)
         answer = random.range(0, 3);
 }
 
+/// Every stage cleared; a scene listed after the stages (a sandbox) counts as no more, so the
+/// record keeps what it can hold.
+constexpr std::int32_t kAllStagesCleared = 24;
+
 } // namespace
 
 void CGame::requestNextStage()
@@ -34,7 +38,7 @@ void CGame::requestNextStage()
     }
     CSaveGame::SaveData& data = k->mProgress.data;
     if (data.iClearStageCount < next)
-        data.iClearStageCount = next - 1;
+        data.iClearStageCount = std::min(next - 1, kAllStagesCleared);
     k->SaveProgress();
     CSaveGame::SaveData& d = k->mProgress.data;
     Random& random = e.random();
