@@ -1,29 +1,23 @@
 #pragma once
 // The first film's driver: the room and the television widened to the screen, and the noise over
-// the screen following the glow's alpha, moved anew every frame.
-#include "platform/core/action_list.h"
-#include "platform/core/component.h"
+// the screen following the glow's alpha.
+#include "game/frontend/movie_chapter.h"
 
 namespace gloam {
 
 class ComponentRegistry;
-class GameObject;
-class Material;
 class SpriteRenderer;
 
-class CMovieChapter1 : public Component {
+class CMovieChapter1 : public CMovieChapter {
 public:
-    ActionList onFinish;
     GameObject* story1_1_1 = nullptr;
     GameObject* story1_4_1 = nullptr;
-    Material* tvMaterial = nullptr;
 
     void awake() override;
-    void update() override;
-    /// The film's last frame (an animation event); also the back key, which skips the film.
-    void onAnimationFinish() { onFinish.run(); }
 
 private:
+    void followTv(Material& tv) override;
+
     SpriteRenderer* glow_ = nullptr;
 };
 

@@ -273,12 +273,20 @@ TEST_F(Story, WideScreensWidenTheQuestionGroundAndTheFirstFilmsPictures)
         open("movie_2-1", r.width, r.height);
         EXPECT_FLOAT_EQ(t.engine().find("story1-4-1")->transform().localScale().x, r.widen);
     }
-    // A window made wider while the question waits.
-    open("movie_1-1 Choise", 1280, 720);
-    t.engine().screen() = {1600, 720};
-    Etc::ScreenResized();
-    t.frames(1);
-    EXPECT_FLOAT_EQ(t.engine().find("choiseBg")->transform().localScale().x, 1.25f);
+    // A window made wider while the question waits or a film plays.
+    const struct {
+        const char* scene;
+        const char* picture;
+    } resized[] = {{"movie_1-1 Choise", "choiseBg"}, {"movie_1-1", "story1-1-1"}, {"movie_1-1", "story1-4-1"},
+                   {"movie_2-1", "story1-4-1"}};
+    for (const auto& r : resized) {
+        SCOPED_TRACE(std::string(r.scene) + " " + r.picture);
+        open(r.scene, 1280, 720);
+        t.engine().screen() = {1600, 720};
+        Etc::ScreenResized();
+        t.frames(1);
+        EXPECT_FLOAT_EQ(t.engine().find(r.picture)->transform().localScale().x, 1.25f);
+    }
 }
 
 TEST_F(Story, LaterFilmsShowTheAnswerGiven)
