@@ -12,7 +12,7 @@ set(GLOAM_DESKTOP_ONLY
   src/platform/audio/mixer_backend.cpp
   src/platform/input/sdl_input.cpp
   src/platform/render/sdl_presenter.cpp
-  src/platform/render/text_cache.cpp
+  src/platform/render/text_font_sdl.cpp
   src/platform/core/paths.cpp
   src/platform/services/prefs_folder.cpp
   src/app/windowed.cpp

@@ -1,9 +1,7 @@
 #include "platform/render/text_cache.h"
 
 #include "platform/core/log.h"
-
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "platform/render/text_font.h"
 
 #include <algorithm>
 
@@ -27,10 +25,11 @@ std::uint64_t textKey(std::string_view text, int size)
 
 TextCache::TextCache(std::string fontPath, std::size_t maxEntries) : fontPath_(std::move(fontPath)), maxEntries_(maxEntries)
 {
-    if (TTF_Init() == 0)
-        ttfStarted_ = true;
+    std::string error;
+    if (text_font::start(error))
+        libraryStarted_ = true;
     else {
-        log::error(std::string("render: the text library did not start: ") + TTF_GetError());
+        log::error("render: the text library did not start: " + error);
         fontOk_ = false;
     }
     entries_.reserve(maxEntries_ * 2);
@@ -41,9 +40,9 @@ TextCache::TextCache(std::string fontPath, std::size_t maxEntries) : fontPath_(s
 TextCache::~TextCache()
 {
     for (Font& f : fonts_)
-        TTF_CloseFont(static_cast<TTF_Font*>(f.font));
-    if (ttfStarted_)
-        TTF_Quit();
+        text_font::close(f.font);
+    if (libraryStarted_)
+        text_font::stop();
 }
 
 void* TextCache::font(int size, long frame)
@@ -55,15 +54,16 @@ void* TextCache::font(int size, long frame)
             f.lastUsed = frame;
             return f.font;
         }
-    TTF_Font* opened = TTF_OpenFont(fontPath_.c_str(), size);
+    std::string error;
+    void* opened = text_font::open(fontPath_, size, error);
     if (!opened) {
-        log::error("render: cannot open the font " + fontPath_ + ": " + TTF_GetError() + "; text is not drawn");
+        log::error("render: cannot open the font " + fontPath_ + ": " + error + "; text is not drawn");
         fontOk_ = false;
         return nullptr;
     }
     if (fonts_.size() >= kMaxFonts) {
         auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const Font& a, const Font& b) { return a.lastUsed < b.lastUsed; });
-        TTF_CloseFont(static_cast<TTF_Font*>(oldest->font));
+        text_font::close(oldest->font);
         fonts_.erase(oldest);
     }
     fonts_.push_back({size, opened, frame});
@@ -79,7 +79,7 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
         it->second.lastUsed = frame;
         return &it->second;
     }
-    auto* f = static_cast<TTF_Font*>(font(size, frame));
+    void* f = font(size, frame);
     if (!f)
         return nullptr;
     if (it == entries_.end() && entries_.size() >= maxEntries_) {
@@ -95,35 +95,17 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
     entry.text.assign(text);
     entry.size = size;
     entry.lastUsed = frame;
-    entry.lineHeight = TTF_FontHeight(f);
+    entry.lineHeight = text_font::lineHeight(f);
     entry.texture = {};
     ++renders_;
     if (text.empty())
         return &entry;
-    SDL_Surface* s = TTF_RenderUTF8_Blended(f, entry.text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!s) {
-        log::error("render: cannot draw the text \"" + entry.text + "\": " + TTF_GetError());
+    std::string error;
+    if (!text_font::draw(f, entry.text, entry.texture, error)) {
+        log::error("render: cannot draw the text \"" + entry.text + "\": " + error);
+        entry.texture = {};
         return &entry;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    if (!argb)
-        return &entry;
-    entry.texture.width = argb->w;
-    entry.texture.height = argb->h;
-    entry.texture.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
-            std::uint32_t a = row[x] >> 24;
-            // White glyphs: premultiplied, every channel is the coverage.
-            entry.texture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->w) + static_cast<std::size_t>(x)] =
-                (a << 24) | (a << 16) | (a << 8) | a;
-        }
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
     entry.texture.analyse();
     return &entry;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Text pictures by (text, pixel size), rendered with SDL_ttf in white and tinted when drawn
-// (detail of the render module). Bounded: the least recently drawn go first, so a label that
+// Text pictures by (text, pixel size), rendered in white by the font library (text_font.h) and
+// tinted when drawn (detail of the render module). Bounded: the least recently drawn go first, so a label that
 // shows the same text every frame costs one lookup and no allocation.
 #include "platform/render/raster.h"
 
@@ -37,7 +37,7 @@ private:
     };
     struct Font {
         int size = 0;
-        void* font = nullptr; // TTF_Font
+        void* font = nullptr; // the font library's
         long lastUsed = 0;
     };
     void* font(int size, long frame);
@@ -46,7 +46,7 @@ private:
     std::string fontPath_;
     std::size_t maxEntries_;
     bool fontOk_ = true;
-    bool ttfStarted_ = false;
+    bool libraryStarted_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::vector<Font> fonts_;
     std::string scratch_;

@@ -1,8 +1,6 @@
-// Text pictures in the browser: the same cache as the desktop's, with glyphs rasterised by
-// stb_truetype from the game's font (the page preloads it with the assets).
-#include "platform/render/text_cache.h"
-
-#include "platform/core/log.h"
+// The browser's font library: glyphs rasterised by stb_truetype from the game's font (the page
+// preloads it with the assets).
+#include "platform/render/text_font.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -10,26 +8,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-namespace gloam {
+namespace gloam::text_font {
 
 namespace {
-
-constexpr std::size_t kMaxFonts = 12;
-
-std::uint64_t textKey(std::string_view text, int size)
-{
-    std::uint64_t h = 1469598103934665603ull;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h ^ (static_cast<std::uint64_t>(size) * 0x9e3779b97f4a7c15ull);
-}
-
 /// One pixel size of the font.
 struct SizedFont {
     stbtt_fontinfo info{};
@@ -74,81 +63,34 @@ std::uint32_t nextCodePoint(std::string_view text, std::size_t& i)
 
 } // namespace
 
-TextCache::TextCache(std::string fontPath, std::size_t maxEntries) : fontPath_(std::move(fontPath)), maxEntries_(maxEntries)
-{
-    entries_.reserve(maxEntries_ * 2);
-    fonts_.reserve(kMaxFonts);
-    scratch_.reserve(256);
-}
+bool start(std::string& /*error*/) { return true; }
 
-TextCache::~TextCache()
-{
-    for (Font& f : fonts_)
-        delete static_cast<SizedFont*>(f.font);
-}
+void stop() {}
 
-void* TextCache::font(int size, long frame)
+void* open(const std::string& path, int pixelSize, std::string& error)
 {
-    if (!fontOk_)
-        return nullptr;
-    for (Font& f : fonts_)
-        if (f.size == size) {
-            f.lastUsed = frame;
-            return f.font;
-        }
-    std::vector<unsigned char>* bytes = fontBytes(fontPath_);
+    std::vector<unsigned char>* bytes = fontBytes(path);
     auto opened = std::make_unique<SizedFont>();
     if (!bytes || !stbtt_InitFont(&opened->info, bytes->data(), stbtt_GetFontOffsetForIndex(bytes->data(), 0))) {
-        log::error("render: cannot open the font " + fontPath_ + "; text is not drawn");
-        fontOk_ = false;
+        error = bytes ? "not a font file" : "cannot read the file";
         return nullptr;
     }
     // Sizes are the em height in pixels, as the desktop's text library reads a point size at 72 dpi.
-    opened->scale = stbtt_ScaleForMappingEmToPixels(&opened->info, static_cast<float>(size));
+    opened->scale = stbtt_ScaleForMappingEmToPixels(&opened->info, static_cast<float>(pixelSize));
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&opened->info, &ascent, &descent, &gap);
     opened->ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * opened->scale));
     opened->lineHeight = opened->ascent + static_cast<int>(std::ceil(static_cast<float>(-descent) * opened->scale)) + 1;
-    if (fonts_.size() >= kMaxFonts) {
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const Font& a, const Font& b) { return a.lastUsed < b.lastUsed; });
-        delete static_cast<SizedFont*>(oldest->font);
-        fonts_.erase(oldest);
-    }
-    fonts_.push_back({size, opened.get(), frame});
     return opened.release();
 }
 
-TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
-{
-    size = std::clamp(size, 4, 400);
-    std::uint64_t key = textKey(text, size);
-    auto it = entries_.find(key);
-    if (it != entries_.end() && it->second.size == size && it->second.text == text) {
-        it->second.lastUsed = frame;
-        return &it->second;
-    }
-    auto* f = static_cast<SizedFont*>(font(size, frame));
-    if (!f)
-        return nullptr;
-    if (it == entries_.end() && entries_.size() >= maxEntries_) {
-        auto oldest = entries_.begin();
-        for (auto e = entries_.begin(); e != entries_.end(); ++e)
-            if (e->second.lastUsed < oldest->second.lastUsed)
-                oldest = e;
-        // Pictures shown this frame are still to be drawn: the cache grows for a frame instead.
-        if (oldest->second.lastUsed < frame)
-            entries_.erase(oldest);
-    }
-    Entry& entry = entries_[key];
-    entry.text.assign(text);
-    entry.size = size;
-    entry.lastUsed = frame;
-    entry.lineHeight = f->lineHeight;
-    entry.texture = {};
-    ++renders_;
-    if (text.empty())
-        return &entry;
+void close(void* font) { delete static_cast<SizedFont*>(font); }
 
+int lineHeight(void* font) { return static_cast<SizedFont*>(font)->lineHeight; }
+
+bool draw(void* font, const std::string& text, raster::Texture& out, std::string& /*error*/)
+{
+    const SizedFont* f = static_cast<SizedFont*>(font);
     // Pen positions first (advances and kerning), then each glyph's coverage added in.
     struct Placed {
         int glyph;
@@ -169,9 +111,8 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
     }
     const int width = std::max(1, static_cast<int>(std::ceil(pen)));
     const int height = f->lineHeight;
-    raster::Texture& t = entry.texture;
-    t.width = width;
-    t.height = height;
+    out.width = width;
+    out.height = height;
     std::vector<unsigned char> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     std::vector<unsigned char> glyphPixels;
     for (const Placed& p : placed) {
@@ -198,33 +139,13 @@ TextCache::Entry* TextCache::find(std::string_view text, int size, long frame)
             }
         }
     }
-    t.pixels.resize(coverage.size());
+    out.pixels.resize(coverage.size());
     for (std::size_t i = 0; i < coverage.size(); ++i) {
         // White glyphs: premultiplied, every channel is the coverage.
         const std::uint32_t a = coverage[i];
-        t.pixels[i] = (a << 24) | (a << 16) | (a << 8) | a;
+        out.pixels[i] = (a << 24) | (a << 16) | (a << 8) | a;
     }
-    t.analyse();
-    return &entry;
+    return true;
 }
 
-const raster::Texture* TextCache::text(std::string_view text, int pixelSize, long frame)
-{
-    Entry* e = find(text, pixelSize, frame);
-    return e && e->texture.width > 0 ? &e->texture : nullptr;
-}
-
-void TextCache::measure(std::string_view text, int pixelSize, long frame, float& width, float& height)
-{
-    Entry* e = find(text, pixelSize, frame);
-    if (!e) {
-        // Without a font, a fair guess keeps layouts sane.
-        width = static_cast<float>(text.size()) * static_cast<float>(pixelSize) * 0.55f;
-        height = static_cast<float>(pixelSize) * 1.2f;
-        return;
-    }
-    width = static_cast<float>(e->texture.width);
-    height = static_cast<float>(e->lineHeight);
-}
-
-} // namespace gloam
+} // namespace gloam::text_font
