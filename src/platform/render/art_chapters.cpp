@@ -68,8 +68,9 @@ void paintSky(Canvas& c)
     }
 }
 
-/// Rolling hills with a fence line and two windmills.
-float sdFields(Vec2 p, float w)
+/// Rolling hills with a fence line and two windmills. Distances at or beyond `far` only need to
+/// say so (what is that far is not shown), which lets a windmill out of reach be skipped.
+float sdFields(Vec2 p, float w, float far)
 {
     float hill = p.y - (0.22f + 0.05f * std::sin(p.x * 2.1f) + 0.03f * std::sin(p.x * 5.3f + 1.0f));
     float d = hill;
@@ -82,6 +83,12 @@ float sdFields(Vec2 p, float w)
     d = std::min({d, posts, std::max(rail, -hill - 0.2f)});
     for (float mx : {w * 0.12f, w * 0.41f, w * 0.63f, w * 0.88f}) {
         float base = 0.22f + 0.05f * std::sin(mx * 2.1f) + 0.03f * std::sin(mx * 5.3f + 1.0f);
+        // The mill lies within 0.18 of its post and between its foot and its top blade; nothing
+        // in it is nearer than that box, so when the box is no nearer than what is found already
+        // (or is far), the mill cannot change what is drawn.
+        float outside = std::max({std::fabs(p.x - mx) - 0.19f, base - 0.03f - p.y, p.y - (base + 0.52f)});
+        if (outside >= std::min(d, far))
+            continue;
         float tower = sdSegment(p, {mx, base}, {mx, base + 0.32f}, 0.028f, 0.012f);
         Vec2 hub{mx, base + 0.33f};
         float blades = 1e9f;
@@ -161,7 +168,7 @@ void paintSkyline(Canvas& c)
     Color rim = mix(haze, s.glow, 0.35f);
     auto sd = [&](Vec2 p) {
         switch (Chapter) {
-        case 1: return sdFields(p, w);
+        case 1: return sdFields(p, w, c.pixel());
         case 2: return sdRoofs(p, w);
         case 3: return sdWorks(p, w);
         default: return sdMachine(p, w);

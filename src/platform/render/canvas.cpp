@@ -7,23 +7,32 @@ namespace gloam::art {
 
 Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), unitsWide_(unitsWide), unitsHigh_(unitsHigh), seed_(seed),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_))
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)), data_(pixels_.data()), rowBegin_(0),
+      rowEnd_(height_)
 {
     pixel_ = 1.0f / static_cast<float>(height_);
     aspect_ = static_cast<float>(width_) * pixel_;
+}
+
+Canvas::Canvas(Canvas& whole, int rowBegin, int rowEnd)
+    : width_(whole.width_), height_(whole.height_), aspect_(whole.aspect_), unitsWide_(whole.unitsWide_),
+      unitsHigh_(whole.unitsHigh_), pixel_(whole.pixel_), seed_(whole.seed_), data_(whole.data_),
+      rowBegin_(std::clamp(rowBegin, 0, whole.height_)), rowEnd_(std::clamp(rowEnd, rowBegin_, whole.height_))
+{
 }
 
 void Canvas::toTexture(raster::Texture& out) const
 {
     out.width = width_;
     out.height = height_;
-    out.pixels.resize(pixels_.size());
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    out.pixels.resize(count);
     auto byte = [](float v) {
         float s = v * 255.0f + 0.5f;
         return s <= 0 ? 0u : s >= 255 ? 255u : static_cast<std::uint32_t>(s);
     };
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        const Paint& p = pixels_[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const Paint& p = data_[i];
         std::uint32_t a = byte(p.a);
         // Alpha this faint cannot be seen; calling it clear lets drawing skip it.
         if (a < 2)

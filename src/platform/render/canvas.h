@@ -24,6 +24,11 @@ inline Paint paint(Color c, float coverage = 1)
 class Canvas {
 public:
     Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed);
+    /// Rows [rowBegin, rowEnd) of whole, with its size and seed: shade and mask touch only those
+    /// rows of whole's pixels, so strips of one picture can be painted on threads of their own.
+    Canvas(Canvas& whole, int rowBegin, int rowEnd);
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -45,7 +50,7 @@ public:
     template <class F>
     void shade(F&& f)
     {
-        for (int y = 0; y < height_; ++y) {
+        for (int y = rowBegin_; y < rowEnd_; ++y) {
             float py = 1.0f - (static_cast<float>(y) + 0.5f) * pixel_;
             for (int x = 0; x < width_; ++x) {
                 Vec2 p{(static_cast<float>(x) + 0.5f) * pixel_, py};
@@ -60,7 +65,7 @@ public:
     template <class F>
     void mask(F&& f)
     {
-        for (int y = 0; y < height_; ++y) {
+        for (int y = rowBegin_; y < rowEnd_; ++y) {
             float py = 1.0f - (static_cast<float>(y) + 0.5f) * pixel_;
             for (int x = 0; x < width_; ++x) {
                 float k = std::clamp(f(Vec2{(static_cast<float>(x) + 0.5f) * pixel_, py}), 0.0f, 1.0f);
@@ -70,9 +75,10 @@ public:
         }
     }
 
-    Paint& at(int x, int y) { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
-    const Paint& at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    Paint& at(int x, int y) { return data_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    const Paint& at(int x, int y) const { return data_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
 
+    /// The whole picture, every strip of it painted.
     void toTexture(raster::Texture& out) const;
 
 private:
@@ -80,6 +86,8 @@ private:
     float aspect_, unitsWide_, unitsHigh_, pixel_;
     std::uint32_t seed_;
     std::vector<Paint> pixels_;
+    Paint* data_;
+    int rowBegin_, rowEnd_;
 };
 
 // Signed distances (negative inside).

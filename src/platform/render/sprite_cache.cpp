@@ -101,38 +101,53 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
     return entry;
 }
 
-void SpriteCache::paint(const Job& job)
-{
-    raster::Texture& t = job.entry->texture;
-    if (job.whole) {
-        t = job.whole->texture;
-        dissolve(t, job.cutStep);
-        t.analyse();
-        return;
-    }
-    art::Canvas canvas(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f), std::max(std::fabs(job.units.y), 1e-3f), 0x1234u);
-    if (job.art->paint)
-        job.art->paint(canvas);
-    canvas.toTexture(t);
-}
-
 void SpriteCache::paintPending(FrameWorkers& workers)
 {
     if (pending_.empty())
         return;
-    // Whole pictures first: the dissolved ones are made from them.
+    // Whole pictures first, the largest first so that no thread is left with a big one at the
+    // end; then the dissolved ones, made from them.
     auto firstDissolved = std::stable_partition(pending_.begin(), pending_.end(), [](const Job& j) { return !j.whole; });
-    auto paintRange = [&](std::size_t from, std::size_t to) {
-        // The largest first, so that no thread is left with a big one at the end.
-        std::sort(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.begin() + static_cast<std::ptrdiff_t>(to),
-                  [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
-        auto one = [&](int i) { paint(pending_[from + static_cast<std::size_t>(i)]); };
-        workers.forEach(static_cast<int>(to - from), one);
+    std::sort(pending_.begin(), firstDissolved, [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
+    const std::size_t wholeCount = static_cast<std::size_t>(firstDissolved - pending_.begin());
+
+    // Painters shade each pixel from its place alone, so a picture is painted in strips of rows,
+    // as many at once as there are threads.
+    constexpr int kStripRows = 24;
+    canvases_.clear();
+    strips_.clear();
+    for (std::size_t i = 0; i < wholeCount; ++i) {
+        const Job& job = pending_[i];
+        canvases_.push_back(std::make_unique<art::Canvas>(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f),
+                                                          std::max(std::fabs(job.units.y), 1e-3f), 0x1234u));
+        for (int y = 0; y < job.height; y += kStripRows)
+            strips_.push_back({i, y, std::min(y + kStripRows, job.height)});
+    }
+    auto paintStrip = [&](int k) {
+        const Strip& strip = strips_[static_cast<std::size_t>(k)];
+        const Job& job = pending_[strip.job];
+        art::Canvas rows(*canvases_[strip.job], strip.rowBegin, strip.rowEnd);
+        if (job.art->paint)
+            job.art->paint(rows);
     };
-    std::size_t split = static_cast<std::size_t>(firstDissolved - pending_.begin());
-    paintRange(0, split);
-    paintRange(split, pending_.size());
+    workers.forEach(static_cast<int>(strips_.size()), paintStrip);
+    auto finish = [&](int k) {
+        std::size_t i = static_cast<std::size_t>(k);
+        canvases_[i]->toTexture(pending_[i].entry->texture);
+        canvases_[i].reset();
+    };
+    workers.forEach(static_cast<int>(wholeCount), finish);
+    auto dissolveOne = [&](int k) {
+        const Job& job = pending_[wholeCount + static_cast<std::size_t>(k)];
+        raster::Texture& t = job.entry->texture;
+        t = job.whole->texture;
+        dissolve(t, job.cutStep);
+        t.analyse();
+    };
+    workers.forEach(static_cast<int>(pending_.size() - wholeCount), dissolveOne);
     pending_.clear();
+    canvases_.clear();
+    strips_.clear();
 }
 
 void SpriteCache::evict(long frame)

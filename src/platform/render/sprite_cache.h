@@ -6,6 +6,7 @@
 #include "platform/render/raster.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,8 @@ public:
     const raster::Texture& picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
     /// The step of a "_Cut" value: 0 whole, kCutSteps gone.
     static int cutStep(float cut);
-    /// Paints the pictures asked for since the last call, spread over the workers (painters
-    /// share nothing, so each picture can be painted on a thread of its own).
+    /// Paints the pictures asked for since the last call, spread over the workers in strips of
+    /// rows (a painter shades each pixel from its place alone).
     void paintPending(FrameWorkers& workers);
     /// Rounds a pixel size up to the cached sizes.
     static int sizeStep(float pixels);
@@ -53,10 +54,15 @@ private:
         const Entry* whole;
     };
     Entry& find(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
-    static void paint(const Job& job);
+    struct Strip {
+        std::size_t job;
+        int rowBegin, rowEnd;
+    };
     void evict(long frame);
 
     std::vector<Job> pending_;
+    std::vector<std::unique_ptr<art::Canvas>> canvases_;
+    std::vector<Strip> strips_;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
