@@ -103,10 +103,14 @@ inline U16x8 widen(const std::uint32_t* two)
     return __builtin_convertvector(b, U16x8);
 }
 
-inline void store(std::uint32_t* two, U16x8 v)
+/// Stores two pixels made opaque: what the frame holds is always fully opaque.
+inline void storeOpaque(std::uint32_t* two, U16x8 v)
 {
     U8x8 b = __builtin_convertvector(v, U8x8);
-    std::memcpy(two, &b, sizeof b);
+    std::uint64_t packed;
+    std::memcpy(&packed, &b, sizeof packed);
+    packed |= 0xff000000ff000000ull;
+    std::memcpy(two, &packed, sizeof packed);
 }
 
 /// The tint's channels as multipliers for two pixels' lanes (blue, green, red, alpha), each
@@ -124,10 +128,7 @@ inline void over2(std::uint32_t* dst, U16x8 s)
     U16x8 d = widen(dst);
     U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
     U16x8 inv = 256 - a - (a >> 7);
-    U16x8 out = s + ((d * inv) >> 8);
-    out[3] = 255;
-    out[7] = 255;
-    store(dst, out);
+    storeOpaque(dst, s + ((d * inv) >> 8));
 }
 
 /// dst = src over dst for two pixels.
@@ -136,10 +137,7 @@ inline void over2(std::uint32_t* dst, const std::uint32_t* src)
     U16x8 s = widen(src), d = widen(dst);
     U16x8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
     U16x8 inv = 256 - a - (a >> 7);
-    U16x8 out = s + ((d * inv) >> 8);
-    out[3] = 255;
-    out[7] = 255;
-    store(dst, out);
+    storeOpaque(dst, s + ((d * inv) >> 8));
 }
 
 /// One upright run over a texture row; every pixel of [x0, x1) maps inside the row.
@@ -148,20 +146,14 @@ inline void add2(std::uint32_t* dst, U16x8 src)
 {
     U16x8 sum = src + widen(dst);
     U16x8 top{255, 255, 255, 255, 255, 255, 255, 255};
-    sum = sum > top ? top : sum;
-    sum[3] = 255;
-    sum[7] = 255;
-    store(dst, sum);
+    storeOpaque(dst, sum > top ? top : sum);
 }
 
 inline void add2(std::uint32_t* dst, const std::uint32_t* src)
 {
     U16x8 sum = widen(src) + widen(dst);
     U16x8 top{255, 255, 255, 255, 255, 255, 255, 255};
-    sum = sum > top ? top : sum;
-    sum[3] = 255;
-    sum[7] = 255;
-    store(dst, sum);
+    storeOpaque(dst, sum > top ? top : sum);
 }
 
 template <Blend B, bool Plain>
@@ -365,18 +357,31 @@ void Target::bind(std::uint32_t* pixels, int width, int height, int pitch)
     rowBegin_ = 0;
     rowEnd_ = height;
     clearPending_ = false;
+    probing_ = false;
+    hidden_.clear();
+    command_ = 0;
 }
 
 void Target::clipRows(int begin, int end)
 {
     rowBegin_ = std::clamp(begin, 0, height_);
     rowEnd_ = std::clamp(end, rowBegin_, height_);
+    hidden_.clear();
 }
+
+void Target::beginHiding()
+{
+    hidden_.assign(static_cast<std::size_t>(rowEnd_ - rowBegin_), -1);
+    probing_ = true;
+}
+
+void Target::endHiding() { probing_ = false; }
 
 void Target::clear(std::uint32_t argb)
 {
     for (int y = rowBegin_; y < rowEnd_; ++y)
-        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | kOpaque);
+        if (!hiddenLater(y))
+            std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_, width_, argb | kOpaque);
 }
 
 void Target::clearLater(std::uint32_t argb)
@@ -409,9 +414,17 @@ void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
     y1 = std::min(y1, rowEnd_);
     if (x0 >= x1 || y0 >= y1 || c.a == 0)
         return;
+    if (probing_) {
+        if (c.a == 255 && blend == Blend::Alpha && x0 == 0 && x1 == width_)
+            for (int y = y0; y < y1; ++y)
+                hide(y);
+        return;
+    }
     std::uint32_t src = pack(c);
-    stats_.pixels += static_cast<long>(x1 - x0) * (y1 - y0);
     for (int y = y0; y < y1; ++y) {
+        if (hiddenLater(y))
+            continue;
+        stats_.pixels += x1 - x0;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
         if (blend == Blend::Additive) {
             for (int x = x0; x < x1; ++x)
@@ -433,10 +446,15 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
 {
     if (tint.a == 0 && blend == Blend::Alpha)
         return;
-    settleClearFor(&q, texture, tint, blend);
+    // Only an upright opaque quad can hide whole rows.
+    if (probing_ && (blend != Blend::Alpha || tint.a != 255 || q.axisUY != 0 || q.axisVX != 0))
+        return;
+    if (!probing_)
+        settleClearFor(&q, texture, tint, blend);
     if (texture && (texture->width <= 0 || texture->height <= 0))
         return;
-    ++stats_.primitives;
+    if (!probing_)
+        ++stats_.primitives;
     float det = q.axisUX * q.axisVY - q.axisUY * q.axisVX;
     if (std::fabs(det) < 1e-6f)
         return;
@@ -452,6 +470,8 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         solidRect(firstPixel(minX), firstPixel(minY), firstPixel(maxX), firstPixel(maxY), tint, blend);
         return;
     }
+    if (probing_ && (!texture || texture->rows.empty()))
+        return;
 
     float dsdx = q.axisVY / det, dsdy = -q.axisVX / det;
     float dtdx = -q.axisUY / det, dtdy = q.axisUX / det;
@@ -469,8 +489,12 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
     // Bilinear only where a texel covers well over a pixel; below that it buys nothing visible.
     float texelsPerPixel = std::max(std::hypot(dsdx * du, dtdx * dv), std::hypot(dsdy * du, dtdy * dv));
     bool smooth = texture && texelsPerPixel < 0.4f;
+    if (probing_ && smooth)
+        return;
 
     for (int y = y0; y < y1; ++y) {
+        if (hiddenLater(y))
+            continue;
         float yc = static_cast<float>(y) + 0.5f - q.originY;
         float sRow = dsdy * yc - dsdx * q.originX;
         float tRow = dtdy * yc - dtdx * q.originX;
@@ -480,6 +504,24 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         int x0 = std::max(firstPixel(lo), 0), x1 = std::min(firstPixel(hi), width_);
         if (x0 >= x1)
             continue;
+        if (probing_) {
+            // The row is hidden when every one of its pixels takes an opaque texel (columns
+            // outside the texture are left out when drawn, so they must not occur).
+            float xc = static_cast<float>(x0) + 0.5f;
+            float t = tRow + dtdx * xc;
+            int fx = static_cast<int>(std::lround(((q.u0 * texW) + (sRow + dsdx * xc) * du - 0.5f) * 65536.0f)) + 0x8000;
+            int fy = static_cast<int>(std::lround(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f)) + 0x8000;
+            if (x0 != 0 || x1 != width_ || stepY != 0 || stepX == 0)
+                continue;
+            const Texture::Row& r = texture->rows[static_cast<std::size_t>(std::clamp(fy >> 16, 0, texture->height - 1))];
+            if (!r.opaque || r.first != 0 || r.last != texture->width || r.gapFirst != r.gapLast)
+                continue;
+            long xa, xb;
+            columnsToPixels(0, texture->width, x0, fx, stepX, xa, xb);
+            if (xa <= 0 && xb >= width_)
+                hide(y);
+            continue;
+        }
         stats_.pixels += x1 - x0;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
         if (!texture) {
@@ -567,6 +609,8 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
     float invB = inverse(wbx), invC = inverse(wcx), invA = inverse(-wbx - wcx);
     for (int y = y0; y < y1; ++y) {
+        if (hiddenLater(y))
+            continue;
         float yc = static_cast<float>(y) + 0.5f - a.y;
         // wb(x) = wbx * (x - a.x) + wby * yc, likewise wc; wa = 1 - wb - wc.
         float wbRow = wby * yc - wbx * a.x, wcRow = wcy * yc - wcx * a.x;
@@ -674,7 +718,18 @@ void DrawList::triangles(std::span<const Vertex> vertices, const Texture* textur
 
 void DrawList::replay(Target& target) const
 {
-    for (const Command& c : commands_) {
+    // First the rows that a later opaque picture covers from edge to edge, so that nothing
+    // beneath it is drawn there (the background under the ground, fog behind it).
+    target.beginHiding();
+    for (std::size_t i = 0; i < commands_.size(); ++i)
+        if (commands_[i].op == Op::Quad) {
+            target.setCommand(static_cast<int>(i));
+            target.quad(commands_[i].quad, commands_[i].texture, commands_[i].tint, commands_[i].blend);
+        }
+    target.endHiding();
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        target.setCommand(static_cast<int>(i));
         switch (c.op) {
         case Op::Clear:
             target.clear(c.colour);

@@ -90,7 +90,16 @@ public:
 
     Stats& stats() { return stats_; }
 
+    /// Between these, primitives draw nothing but note the rows they cover wholly and opaquely;
+    /// afterwards a primitive given an earlier command number skips those rows.
+    void beginHiding();
+    void endHiding();
+    /// The place of the primitives that follow in their frame.
+    void setCommand(int index) { command_ = index; }
+
 private:
+    bool hiddenLater(int y) const { return !hidden_.empty() && hidden_[static_cast<std::size_t>(y - rowBegin_)] > command_; }
+    void hide(int y) { hidden_[static_cast<std::size_t>(y - rowBegin_)] = command_; }
     void solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend);
     void settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Blend blend);
 
@@ -102,6 +111,10 @@ private:
     int pitch_ = 0;
     int rowBegin_ = 0, rowEnd_ = 0;
     bool clearPending_ = false;
+    bool probing_ = false;
+    int command_ = 0;
+    /// Per row of the clip, the last command that covers it wholly, -1 for none.
+    std::vector<int> hidden_;
     std::uint32_t clearColor_ = 0;
     Stats stats_;
 };

@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"SolidAdditive", Blend::Additive, {30, 90, 20, 90}, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
-/// One frame's worth of primitives of every kind, some crossing the band edges below.
+/// One frame's worth of primitives of every kind, some crossing the band edges below, and rows
+/// that a later opaque band of texture and a solid bar cover from edge to edge (what lies beneath
+/// there is skipped, and must not show).
 template <class Surface>
 void drawScene(Surface& s, const Texture& tex)
 {
@@ -119,6 +121,10 @@ void drawScene(Surface& s, const Texture& tex)
     s.triangles(fan, nullptr, Blend::Additive);
     std::vector<Vertex> textured{{30, 0, 1, 1, 1, 1, 0, 0}, {39, 20, 1, 1, 1, 1, 1, 0}, {20, 18, 1, 1, 1, 0.5f, 0.5f, 1}};
     s.triangles(textured, &tex, Blend::Alpha);
+    // The texture's fully opaque middle row stretched over rows 8 to 15, tinted but opaque.
+    s.quad(Quad{-2.0f, 8.0f, 44.0f, 0.0f, 0.0f, 7.0f, 0.0f, 1.0f / 3, 1.0f, 2.0f / 3}, &tex, {120, 200, 40, 255}, Blend::Alpha);
+    s.quad(Quad{0.0f, 19.0f, 40.0f, 0.0f, 0.0f, 2.0f}, nullptr, {10, 20, 30, 255}, Blend::Alpha);
+    s.quad(Quad{6.0f, 7.0f, 9.0f, 0.0f, 0.0f, 13.0f}, &tex, {255, 255, 255, 255}, Blend::Alpha);
     s.settleClear();
 }
 
@@ -145,7 +151,8 @@ TEST(RasterBands, DrawTheSamePixelsAsOnePass)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(banded[y * w + x], whole[y * w + x]) << "pixel " << x << ", " << y;
-    EXPECT_EQ(pixels, direct.stats().pixels);
+    // Rows hidden under the opaque ones are not drawn at all.
+    EXPECT_LT(pixels, direct.stats().pixels);
 }
 
 } // namespace
