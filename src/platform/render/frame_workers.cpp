@@ -59,28 +59,31 @@ void FrameWorkers::take(void (*job)(void*, int), void* context, int count)
     }
 }
 
-void FrameWorkers::run(int count, void (*job)(void*, int), void* context)
+void FrameWorkers::start(int count, void (*job)(void*, int), void* context)
 {
-    if (count <= 0)
-        return;
-    if (pool_.empty() || count == 1) {
-        for (int i = 0; i < count; ++i)
-            job(context, i);
-        return;
-    }
-    {
-        std::unique_lock lock(mutex_);
-        // A thread still leaving the last run could otherwise take an index of this one.
-        settled_.wait(lock, [this] { return busy_ == 0; });
-        job_ = job;
-        context_ = context;
-        count_ = count;
-        next_.store(0, std::memory_order_relaxed);
-        done_.store(0, std::memory_order_relaxed);
-        ++generation_;
-    }
+    std::unique_lock lock(mutex_);
+    // A thread still leaving the last run could otherwise take an index of this one.
+    settled_.wait(lock, [this] { return busy_ == 0; });
+    job_ = job;
+    context_ = context;
+    count_ = std::max(count, 0);
+    next_.store(0, std::memory_order_relaxed);
+    done_.store(0, std::memory_order_relaxed);
+    started_ = true;
+    if (pool_.empty() || count_ <= 1)
+        return; // the caller does it all in finish()
+    ++generation_;
+    lock.unlock();
     wake_.notify_all();
-    take(job, context, count);
+}
+
+void FrameWorkers::finish()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    int count = count_;
+    take(job_, context_, count);
     std::unique_lock lock(mutex_);
     settled_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == count; });
 }

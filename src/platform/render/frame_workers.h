@@ -25,7 +25,15 @@ public:
 
     /// Calls job(context, i) once for every i in [0, count), spread over the threads, and
     /// returns when all are done. Jobs must not call run().
-    void run(int count, void (*job)(void* context, int index), void* context);
+    void run(int count, void (*job)(void* context, int index), void* context)
+    {
+        start(count, job, context);
+        finish();
+    }
+    /// run() in two halves: the other threads set to work, the caller free for something else
+    /// (context must stay valid) until finish() joins in and waits for the last job.
+    void start(int count, void (*job)(void* context, int index), void* context);
+    void finish();
 
     /// The same with a callable taking the index.
     template <class F>
@@ -37,6 +45,7 @@ public:
 private:
     void work();
     void take(void (*job)(void*, int), void* context, int count);
+    bool started_ = false;
 
     std::vector<std::thread> pool_;
     std::mutex mutex_;

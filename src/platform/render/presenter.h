@@ -18,6 +18,9 @@ public:
     virtual void present(const std::uint32_t* argb, int width, int height, int pitch) = 0;
     /// False when the switch failed (the state is then unchanged).
     virtual bool setFullscreen(bool on, std::string& error) = 0;
+    /// Finishes what is slow to open (a window's renderer), done by itself at the first present;
+    /// the first frame calls it while its pictures are being painted. False with error set.
+    virtual bool prepare(std::string& /*error*/) { return true; }
     /// The platform's window id, 0 where there is none.
     virtual std::uint32_t windowId() const { return 0; }
 };

@@ -55,6 +55,7 @@ struct RenderSystem::Impl {
     Engine* engine = nullptr;
     std::unique_ptr<render_detail::Presenter> presenter;
     bool presented = false;
+    bool presenterReady = false;
     bool isFullscreen = false;
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
@@ -195,7 +196,17 @@ struct RenderSystem::Impl {
     /// as many at once as there are workers.
     void rasterise()
     {
-        sprites.paintPending(workers);
+        sprites.startPainting(workers);
+        if (presenter && !presenterReady) {
+            // The window's renderer is made while the first frame's pictures are painted.
+            std::string error;
+            presenterReady = true;
+            if (!presenter->prepare(error)) {
+                log::error("render: " + error);
+                engine->quit();
+            }
+        }
+        sprites.finishPainting(workers);
         int h = frameHeight;
         // Bands of a few dozen rows keep what they blend in the core's cache.
         int count = std::clamp(h / kBandRows, 1, static_cast<int>(bands.size()));

@@ -1,5 +1,7 @@
 // The desktop window: an SDL window whose accelerated renderer scales a streaming texture of the
-// frame to the drawable (the frame is smaller on very large windows).
+// frame to the drawable (the frame is smaller on very large windows). Making the renderer takes
+// a while on some systems (a tenth of a second with a software GL), so it is made once the first
+// frame is being painted, alongside the painting.
 #include "platform/render/presenter.h"
 
 #include "platform/core/log.h"
@@ -37,6 +39,17 @@ public:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        return true;
+    }
+
+    bool prepare(std::string& error) override
+    {
+        if (renderer_)
+            return true;
+        if (failed_) {
+            error = "the window has no renderer";
+            return false;
+        }
         // vsync paces the window to the display instead of spinning the CPU.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
@@ -44,17 +57,25 @@ public:
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!renderer_) {
+            failed_ = true;
             error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        return true;
+        return streamWidth_ <= 0 || frameResized(streamWidth_, streamHeight_, error);
     }
 
     bool outputSize(int& width, int& height) const override
     {
         int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        if (renderer_) {
+            if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+                return false;
+        } else {
+            // Until the renderer is made, the window's own size in pixels, which it will match.
+            SDL_GetWindowSizeInPixels(window_, &w, &h);
+        }
+        if (w <= 0 || h <= 0)
             return false;
         width = w;
         height = h;
@@ -63,6 +84,10 @@ public:
 
     bool frameResized(int width, int height, std::string& error) override
     {
+        streamWidth_ = width;
+        streamHeight_ = height;
+        if (!renderer_)
+            return true; // made with the renderer
         if (stream_)
             SDL_DestroyTexture(stream_);
         stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -75,6 +100,9 @@ public:
 
     void present(const std::uint32_t* argb, int /*width*/, int /*height*/, int pitch) override
     {
+        std::string error;
+        if (!renderer_ && !failed_ && !prepare(error))
+            log::error("render: " + error);
         if (!stream_)
             return;
         SDL_UpdateTexture(stream_, nullptr, argb, pitch * 4);
@@ -100,6 +128,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* stream_ = nullptr;
+    int streamWidth_ = 0, streamHeight_ = 0;
+    bool failed_ = false;
 };
 
 } // namespace

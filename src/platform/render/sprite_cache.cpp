@@ -101,50 +101,62 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
     return entry;
 }
 
-void SpriteCache::paintPending(FrameWorkers& workers)
+void SpriteCache::startPainting(FrameWorkers& workers)
 {
-    if (pending_.empty())
+    if (pending_.empty() || painting_)
         return;
     // Whole pictures first, the largest first so that no thread is left with a big one at the
     // end; then the dissolved ones, made from them.
     auto firstDissolved = std::stable_partition(pending_.begin(), pending_.end(), [](const Job& j) { return !j.whole; });
     std::sort(pending_.begin(), firstDissolved, [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
-    const std::size_t wholeCount = static_cast<std::size_t>(firstDissolved - pending_.begin());
+    wholeCount_ = static_cast<std::size_t>(firstDissolved - pending_.begin());
 
     // Painters shade each pixel from its place alone, so a picture is painted in strips of rows,
     // as many at once as there are threads.
     constexpr int kStripRows = 24;
     canvases_.clear();
     strips_.clear();
-    for (std::size_t i = 0; i < wholeCount; ++i) {
+    for (std::size_t i = 0; i < wholeCount_; ++i) {
         const Job& job = pending_[i];
         canvases_.push_back(std::make_unique<art::Canvas>(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f),
                                                           std::max(std::fabs(job.units.y), 1e-3f), 0x1234u));
         for (int y = 0; y < job.height; y += kStripRows)
             strips_.push_back({i, y, std::min(y + kStripRows, job.height)});
     }
-    auto paintStrip = [&](int k) {
-        const Strip& strip = strips_[static_cast<std::size_t>(k)];
-        const Job& job = pending_[strip.job];
-        art::Canvas rows(*canvases_[strip.job], strip.rowBegin, strip.rowEnd);
+    auto paintStrip = [](void* context, int k) {
+        SpriteCache& cache = *static_cast<SpriteCache*>(context);
+        const Strip& strip = cache.strips_[static_cast<std::size_t>(k)];
+        const Job& job = cache.pending_[strip.job];
+        art::Canvas rows(*cache.canvases_[strip.job], strip.rowBegin, strip.rowEnd);
         if (job.art->paint)
             job.art->paint(rows);
     };
-    workers.forEach(static_cast<int>(strips_.size()), paintStrip);
+    painting_ = true;
+    workers.start(static_cast<int>(strips_.size()), paintStrip, this);
+}
+
+void SpriteCache::finishPainting(FrameWorkers& workers)
+{
+    if (!painting_)
+        startPainting(workers);
+    if (!painting_)
+        return;
+    workers.finish();
+    painting_ = false;
     auto finish = [&](int k) {
         std::size_t i = static_cast<std::size_t>(k);
         canvases_[i]->toTexture(pending_[i].entry->texture);
         canvases_[i].reset();
     };
-    workers.forEach(static_cast<int>(wholeCount), finish);
+    workers.forEach(static_cast<int>(wholeCount_), finish);
     auto dissolveOne = [&](int k) {
-        const Job& job = pending_[wholeCount + static_cast<std::size_t>(k)];
+        const Job& job = pending_[wholeCount_ + static_cast<std::size_t>(k)];
         raster::Texture& t = job.entry->texture;
         t = job.whole->texture;
         dissolve(t, job.cutStep);
         t.analyse();
     };
-    workers.forEach(static_cast<int>(pending_.size() - wholeCount), dissolveOne);
+    workers.forEach(static_cast<int>(pending_.size() - wholeCount_), dissolveOne);
     pending_.clear();
     canvases_.clear();
     strips_.clear();

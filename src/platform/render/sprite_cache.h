@@ -30,7 +30,14 @@ public:
     static int cutStep(float cut);
     /// Paints the pictures asked for since the last call, spread over the workers in strips of
     /// rows (a painter shades each pixel from its place alone).
-    void paintPending(FrameWorkers& workers);
+    void paintPending(FrameWorkers& workers)
+    {
+        startPainting(workers);
+        finishPainting(workers);
+    }
+    /// paintPending in two halves: the workers paint while the caller does something else.
+    void startPainting(FrameWorkers& workers);
+    void finishPainting(FrameWorkers& workers);
     /// Rounds a pixel size up to the cached sizes.
     static int sizeStep(float pixels);
 
@@ -63,6 +70,8 @@ private:
     std::vector<Job> pending_;
     std::vector<std::unique_ptr<art::Canvas>> canvases_;
     std::vector<Strip> strips_;
+    std::size_t wholeCount_ = 0;
+    bool painting_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
