@@ -560,7 +560,8 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     Json events = Json::parse(player.replay.toJson())["events"];
     Json head;
     head["fps"] = plan.fps;
-    head["frames"] = player.frame;
+    // A key let go as the run ends falls on the frame after its last: the replay runs that too.
+    head["frames"] = std::max(player.frame, player.replay.lastFrame() + 1);
     head["made_for"] = {{"scene", plan.scene}, {"version", sceneVersion(runtime.library(), plan.scene)}};
     // A plan that follows the game through other scenes depends on each of them and on the order
     // the build list gives them.

@@ -62,6 +62,17 @@ TEST(PlanTest, APlayedPlanAndItsReplayEndAlike)
     EXPECT_EQ(summaryLineOf(played.out), summaryLineOf(solved.out));
 }
 
+// With no settling, the keys held to the end are let go on the frame after the last one run.
+TEST(PlanTest, AReplayOfAPlanThatEndsHoldingKeysStillPlays)
+{
+    fs::path plan = write("held.plan.json", R"({"scene": "sandbox-walk", "settle": 0, "steps": [{"hold": ["right"], "for": 0.5}]})");
+    fs::path replay = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-held.replay.json");
+    Result solved = run("--headless --solve " + plan.string() + " --write-replay " + replay.string());
+    ASSERT_EQ(solved.status, 0) << solved.out;
+    Result played = run("--headless --scene sandbox-walk --replay " + replay.string());
+    EXPECT_EQ(played.status, 0) << played.out;
+}
+
 TEST(PlanTest, AReplayForAChangedSceneSaysHowToRecordItAgain)
 {
     fs::path replay = write("stale.replay.json", R"({"fps": 50, "made_for": {"scene": "sandbox-walk", "version": "000000000000"},

@@ -1,5 +1,6 @@
 // The question screens end to end: each plan's replay answers by touch through the real binary
 // with the progress keeper, the next scene loads, and the answer is in the stored save record.
+#include "platform/services/temp_folder.h"
 #include "support/run_binary.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,8 @@ TEST(StoryQuestions, AnAnswerByTouchLoadsTheNextSceneAndIsSaved)
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.plan);
-        fs::path prefs = fs::temp_directory_path() / (std::string("gloam-story-") + r.plan);
-        fs::remove_all(prefs);
-        fs::create_directories(prefs);
+        gloam::test::TempFolder folder; // this run's own: parallel runs must not share a save
+        const fs::path& prefs = folder.path();
         fs::path replay = fs::path(GLOAM_E2E_DIR) / "solutions" / (std::string(r.plan) + ".replay.json");
         int status = 0;
         std::string out = run("--headless --keeper --prefs-dir " + prefs.string() + " --scene \"" + r.scene +
@@ -65,7 +65,6 @@ TEST(StoryQuestions, AnAnswerByTouchLoadsTheNextSceneAndIsSaved)
         std::string shown = run("--save-show --prefs-dir " + prefs.string(), status);
         ASSERT_EQ(status, 0) << shown;
         EXPECT_NE(shown.find(std::string("\"") + r.field + "\": " + std::to_string(r.answer)), std::string::npos) << shown;
-        fs::remove_all(prefs);
     }
 }
 
