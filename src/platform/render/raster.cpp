@@ -263,6 +263,7 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
 }
 
 using I32x4 = std::int32_t __attribute__((vector_size(16)));
+using U16x4 = std::uint16_t __attribute__((vector_size(8)));
 using U8x4 = std::uint8_t __attribute__((vector_size(4)));
 
 /// Gouraud span without texture: premultiplied r, g, b and alpha in 16.16.
@@ -275,7 +276,23 @@ void colourSpan(std::uint32_t* row, int x0, int x1, const int* v, const int* ste
     I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
     bool clampFree = !(low[0] < 0 || low[1] < 0 || low[2] < 0 || low[3] < 0 || high[0] > top[0] || high[1] > top[1] ||
                        high[2] > top[2] || high[3] > top[3]);
-    for (int x = x0; x < x1; ++x, acc += d) {
+    int x = x0;
+    if (clampFree) {
+        // Two pixels a step, blended in 16-bit lanes like the pictures.
+        I32x4 next = acc + d, twice = d + d;
+        for (; x + 1 < x1; x += 2, acc += twice, next += twice) {
+            I32x4 c0 = acc >> 16, c1 = next >> 16;
+            I32x4 a0 = __builtin_shufflevector(c0, c0, 3, 3, 3, 3), a1 = __builtin_shufflevector(c1, c1, 3, 3, 3, 3);
+            c0 = c0 < a0 ? c0 : a0;
+            c1 = c1 < a1 ? c1 : a1;
+            U16x8 both = __builtin_shufflevector(__builtin_convertvector(c0, U16x4), __builtin_convertvector(c1, U16x4), 0, 1, 2, 3, 4, 5, 6, 7);
+            if (blend == Blend::Additive)
+                add2(row + x, both);
+            else if ((both[3] | both[7]) != 0)
+                over2(row + x, both);
+        }
+    }
+    for (; x < x1; ++x, acc += d) {
         I32x4 c = acc >> 16;
         if (!clampFree) {
             c = c < 0 ? zero : c;
@@ -624,7 +641,7 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
         stats_.pixels += x1 - x0;
         float xc = static_cast<float>(x0) + 0.5f - a.x;
         int v[6], step[6];
-        for (int k = 0; k < 6; ++k) {
+        for (int k = 0; k < (texture ? 6 : 4); ++k) {
             float at = attrA[k] + ddx[k] * xc + ddy[k] * yc;
             v[k] = static_cast<int>(at * 65536.0f);
             step[k] = static_cast<int>(ddx[k] * 65536.0f);

@@ -103,6 +103,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"SolidAdditive", Blend::Additive, {30, 90, 20, 90}, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST(RasterTriangles, FlatColourBlendsAsPremultipliedArithmetic)
+{
+    // Two triangles of one straight colour over the whole 9 x 3 frame, pixels in pairs and alone.
+    const float r = 0.8f, g = 0.4f, b = 0.1f, alpha = 0.5f;
+    const int cr = int(r * alpha * 255), cg = int(g * alpha * 255), cb = int(b * alpha * 255), ca = int(alpha * 255);
+    for (Blend blend : {Blend::Alpha, Blend::Additive}) {
+        const int w = 9, h = 3;
+        std::vector<std::uint32_t> pixels(w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[y * w + x] = background(x, y);
+        Target target;
+        target.bind(pixels.data(), w, h, w);
+        std::vector<Vertex> quad{{-1, -1, r, g, b, alpha}, {10, -1, r, g, b, alpha}, {10, 4, r, g, b, alpha},
+                                 {-1, -1, r, g, b, alpha}, {10, 4, r, g, b, alpha}, {-1, 4, r, g, b, alpha}};
+        target.triangles(quad, nullptr, blend);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                Channels d = split(background(x, y)), got = split(pixels[y * w + x]);
+                auto want = [&](int sc, int dc) { return blend == Blend::Alpha ? sc + dc * (255 - ca) / 255 : std::min(255, sc + dc); };
+                SCOPED_TRACE(testing::Message() << (blend == Blend::Alpha ? "alpha" : "additive") << " pixel " << x << ", " << y);
+                EXPECT_EQ(got.a, 255);
+                EXPECT_LE(std::abs(got.r - want(cr, d.r)), 2);
+                EXPECT_LE(std::abs(got.g - want(cg, d.g)), 2);
+                EXPECT_LE(std::abs(got.b - want(cb, d.b)), 2);
+            }
+    }
+}
+
 /// One frame's worth of primitives of every kind, some crossing the band edges below, and rows
 /// that a later opaque band of texture and a solid bar cover from edge to edge (what lies beneath
 /// there is skipped, and must not show).
