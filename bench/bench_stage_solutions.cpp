@@ -1,6 +1,7 @@
 // Every stage played through by its recorded solution, frame by frame: the cost of a real stage's
 // frames, simulated only and then drawn at 1280x720, with the worst frame and the allocations
-// made in frames (loading a stage is left out). The heaviest stage is the one to watch.
+// made in frames (loading a stage is left out, and so is the first play-through, which paints
+// the stage's pictures). The heaviest stage is the one to watch.
 #include "app/runtime.h"
 #include "platform/input/replay.h"
 #include "platform/render/render_system.h"
@@ -35,10 +36,16 @@ struct PlayThrough {
 
     bool start(std::string& error)
     {
-        runtime = std::make_unique<gloam::Runtime>();
-        gloam::RuntimeConfig config;
-        config.prefsDir = prefs.string();
-        if (!runtime->init(config, error) || !runtime->startScene(scene, error))
+        // One runtime for every play-through, so pictures painted once stay painted, as they do
+        // in a game that goes from stage to stage.
+        if (!runtime) {
+            runtime = std::make_unique<gloam::Runtime>();
+            gloam::RuntimeConfig config;
+            config.prefsDir = prefs.string();
+            if (!runtime->init(config, error))
+                return false;
+        }
+        if (!runtime->startScene(scene, error))
             return false;
         runtime->renderer()->setDrawEnabled(drawn);
         frame = 0;
@@ -72,6 +79,13 @@ void stageFrames(benchmark::State& state, const std::string& scene, bool drawn)
     play.frames = play.replay.lastFrame() + 1;
     play.prefs = fs::temp_directory_path() / ("gloam-bench-prefs-" + scene);
     fs::create_directories(play.prefs);
+    // Played through once untimed first: every picture the stage shows is painted by then.
+    if (!play.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    while (play.running())
+        play.step();
     if (!play.start(error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -120,11 +134,19 @@ int main(int argc, char** argv)
                 if (std::regex_match(name, stage) && fs::exists(solutionsDir() / (name + ".replay.json")))
                     stages.push_back(name);
     }
+    // Each benchmark times the whole solution once, every frame of it, from the stage's start.
     for (const std::string& scene : stages) {
+        gloam::Replay replay;
+        std::string error;
+        if (!gloam::Replay::load((solutionsDir() / (scene + ".replay.json")).string(), replay, error))
+            continue;
+        const long frames = replay.frames > 0 ? replay.frames : replay.lastFrame() + 1;
         benchmark::RegisterBenchmark(("StageSolution/" + scene + "/simulated").c_str(), stageFrames, scene, false)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(frames);
         benchmark::RegisterBenchmark(("StageSolution/" + scene + "/drawn").c_str(), stageFrames, scene, true)
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(frames);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
