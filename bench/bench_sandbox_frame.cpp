@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "bench_prefs.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ void runFrames(benchmark::State& state, bool draw)
 {
     gloam::Runtime runtime;
     gloam::RuntimeConfig config;
+    config.prefsDir = gloam::bench::prefsDir();
     std::string error;
     if (!runtime.init(config, error) || !runtime.startScene("sandbox-systems", error)) {
         state.SkipWithError(error.c_str());

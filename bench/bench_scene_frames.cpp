@@ -2,6 +2,7 @@
 // of the browser build's frame-time figure (the page measures the same frames in Chromium).
 #include "app/runtime.h"
 #include "platform/render/render_system.h"
+#include "bench_prefs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@ void sceneFrames(benchmark::State& state, const std::string& scene)
 {
     gloam::Runtime runtime;
     gloam::RuntimeConfig config;
+    config.prefsDir = gloam::bench::prefsDir();
     std::string error;
     if (!runtime.init(config, error) || !runtime.startScene(scene, error)) {
         state.SkipWithError(error.c_str());
@@ -38,6 +40,7 @@ int main(int argc, char** argv)
     {
         gloam::Runtime probe;
         gloam::RuntimeConfig config;
+        config.prefsDir = gloam::bench::prefsDir();
         std::string error;
         if (probe.init(config, error))
             scenes = probe.engine().buildList();

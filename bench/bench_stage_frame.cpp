@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "bench_prefs.h"
 
 #include <string>
 #include <vector>
@@ -77,6 +78,7 @@ void BM_StageFrameSimulated(benchmark::State& state)
 {
     Runtime runtime;
     RuntimeConfig config;
+    config.prefsDir = gloam::bench::prefsDir();
     std::string error;
     if (!runtime.init(config, error) || !runtime.startScene("sandbox-walk", error)) {
         state.SkipWithError(error.c_str());
@@ -117,6 +119,7 @@ void BM_SandboxFrameDrawn(benchmark::State& state, const char* scene, int width,
 {
     Runtime runtime;
     RuntimeConfig config;
+    config.prefsDir = gloam::bench::prefsDir();
     config.width = width;
     config.height = height;
     std::string error;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "bench_prefs.h"
 
 #include <algorithm>
 #include <chrono>
@@ -127,6 +128,7 @@ int main(int argc, char** argv)
     {
         gloam::Runtime probe;
         gloam::RuntimeConfig config;
+        config.prefsDir = gloam::bench::prefsDir();
         std::string error;
         const std::regex stage("[1-4]-[1-6]");
         if (probe.init(config, error))

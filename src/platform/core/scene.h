@@ -81,9 +81,8 @@ private:
     bool loading_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_; // creation order; nulls are compacted away
+    std::vector<Component*> components_; // creation order; holes (moved away) swept at the end of a frame
     std::vector<Component*> pendingStart_;
-    std::vector<Component*> pendingAwake_;
     bool hasDestroyed_ = false;
 };
 
