@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,7 +37,11 @@ World& world()
         auto* made = new World;
         std::string error;
         gloam::RuntimeConfig config;
-        config.prefsDir = "/tmp/gloam-fuzz-prefs"; // a save made by a scene stays out of the real one
+        // A save made by a scene stays out of the real one, and out of the other fuzz jobs'.
+        const std::filesystem::path prefs =
+            std::filesystem::temp_directory_path() / ("gloam-fuzz-prefs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(prefs);
+        config.prefsDir = prefs.string();
         if (!made->runtime.init(config, error))
             __builtin_trap();
         made->source = std::make_unique<InputSource>(made->runtime.library());
