@@ -266,11 +266,10 @@ using I32x4 = std::int32_t __attribute__((vector_size(16)));
 using U16x4 = std::uint16_t __attribute__((vector_size(8)));
 using U8x4 = std::uint8_t __attribute__((vector_size(4)));
 
-/// Gouraud span without texture: premultiplied r, g, b and alpha in 16.16.
-void colourSpan(std::uint32_t* row, int x0, int x1, const int* v, const int* step, Blend blend)
+/// Gouraud span without texture: premultiplied colour in 16.16, lanes in memory order of a
+/// pixel (blue, green, red, alpha); d is the step from one pixel to the next.
+void colourSpan(std::uint32_t* row, int x0, int x1, I32x4 acc, I32x4 d, Blend blend)
 {
-    // Lanes in memory order of a pixel: blue, green, red, alpha.
-    I32x4 acc{v[2], v[1], v[0], v[3]}, d{step[2], step[1], step[0], step[3]};
     I32x4 end = acc + d * (x1 - x0 - 1);
     I32x4 zero{0, 0, 0, 0}, top{255 << 16, 255 << 16, 255 << 16, 255 << 16};
     I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
@@ -625,6 +624,13 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     int y0 = std::max(firstPixel(minY), rowBegin_), y1 = std::min(firstPixel(maxY), rowEnd_);
     auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
     float invB = inverse(wbx), invC = inverse(wcx), invA = inverse(-wbx - wcx);
+    // The colour's lanes in a pixel's memory order (blue, green, red, alpha); the step from
+    // pixel to pixel is the same on every row.
+    using F32x4 = float __attribute__((vector_size(16)));
+    const F32x4 colourAt{attrA[2], attrA[1], attrA[0], attrA[3]};
+    const F32x4 colourDx{ddx[2], ddx[1], ddx[0], ddx[3]}, colourDy{ddy[2], ddy[1], ddy[0], ddy[3]};
+    const F32x4 fixedOne{65536.0f, 65536.0f, 65536.0f, 65536.0f};
+    const I32x4 colourStep = __builtin_convertvector(colourDx * fixedOne, I32x4);
     for (int y = y0; y < y1; ++y) {
         if (hiddenLater(y))
             continue;
@@ -640,16 +646,17 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
             continue;
         stats_.pixels += x1 - x0;
         float xc = static_cast<float>(x0) + 0.5f - a.x;
+        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        if (!texture) {
+            F32x4 at = colourAt + colourDx * xc + colourDy * yc;
+            colourSpan(row, x0, x1, __builtin_convertvector(at * fixedOne, I32x4), colourStep, blend);
+            continue;
+        }
         int v[6], step[6];
-        for (int k = 0; k < (texture ? 6 : 4); ++k) {
+        for (int k = 0; k < 6; ++k) {
             float at = attrA[k] + ddx[k] * xc + ddy[k] * yc;
             v[k] = static_cast<int>(at * 65536.0f);
             step[k] = static_cast<int>(ddx[k] * 65536.0f);
-        }
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-        if (!texture) {
-            colourSpan(row, x0, x1, v, step, blend);
-            continue;
         }
         for (int x = x0; x < x1; ++x) {
             auto channel = [](int fixed) {
