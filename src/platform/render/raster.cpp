@@ -92,6 +92,15 @@ inline bool narrow(float base, float slope, float inverse, float limit, float& l
 
 inline int firstPixel(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
 
+/// firstPixel for a row's narrowed span, whose ends lie in [0.5, width + 0.5]: truncation
+/// and one compare, cheaper than a ceiling where the CPU has no rounding instruction.
+inline int firstPixelInRow(float x)
+{
+    float v = x - 0.5f;
+    int t = static_cast<int>(v);
+    return t + (static_cast<float>(t) < v ? 1 : 0);
+}
+
 // Two pixels at a time in 16-bit lanes; the compiler maps these onto the CPU's vector unit.
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 using U8x8 = std::uint8_t __attribute__((vector_size(8)));
@@ -517,7 +526,7 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         float lo = 0.5f, hi = static_cast<float>(width_) + 0.5f;
         if (!narrow(sRow, dsdx, invS, 1.0f, lo, hi) || !narrow(tRow, dtdx, invT, 1.0f, lo, hi))
             continue;
-        int x0 = std::max(firstPixel(lo), 0), x1 = std::min(firstPixel(hi), width_);
+        int x0 = std::max(firstPixelInRow(lo), 0), x1 = std::min(firstPixelInRow(hi), width_);
         if (x0 >= x1)
             continue;
         if (probing_) {
@@ -631,17 +640,35 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     const F32x4 colourDx{ddx[2], ddx[1], ddx[0], ddx[3]}, colourDy{ddy[2], ddy[1], ddy[0], ddy[3]};
     const F32x4 fixedOne{65536.0f, 65536.0f, 65536.0f, 65536.0f};
     const I32x4 colourStep = __builtin_convertvector(colourDx * fixedOne, I32x4);
+    // The three weights narrowed at once, as narrow does them one by one: lanes b, c, a and a
+    // spare that never narrows. A lane whose weight does not change along the row only keeps
+    // or drops the whole row.
+    using I32x4Mask = std::int32_t __attribute__((vector_size(16)));
+    const F32x4 inverses{invB, invC, invA, 0.0f};
+    const I32x4Mask level{std::fabs(wbx) < 1e-12f ? -1 : 0, std::fabs(wcx) < 1e-12f ? -1 : 0,
+                          std::fabs(-wbx - wcx) < 1e-12f ? -1 : 0, -1};
+    const F32x4 limit{1.0001f, 1.0001f, 1.0001f, 1.0001f}, zero{0, 0, 0, 0};
+    const F32x4 below{-INFINITY, -INFINITY, -INFINITY, -INFINITY}, above{INFINITY, INFINITY, INFINITY, INFINITY};
     for (int y = y0; y < y1; ++y) {
         if (hiddenLater(y))
             continue;
         float yc = static_cast<float>(y) + 0.5f - a.y;
         // wb(x) = wbx * (x - a.x) + wby * yc, likewise wc; wa = 1 - wb - wc.
         float wbRow = wby * yc - wbx * a.x, wcRow = wcy * yc - wcx * a.x;
-        float lo = 0.5f, hi = static_cast<float>(width_) + 0.5f;
-        if (!narrow(wbRow, wbx, invB, 1.0001f, lo, hi) || !narrow(wcRow, wcx, invC, 1.0001f, lo, hi) ||
-            !narrow(1.0f - wbRow - wcRow, -wbx - wcx, invA, 1.0001f, lo, hi))
+        F32x4 base{wbRow, wcRow, 1.0f - wbRow - wcRow, 0.5f};
+        I32x4Mask outside = level & ~((base >= zero) & (base < limit));
+        if ((outside[0] | outside[1] | outside[2]) != 0)
             continue;
-        int x0 = std::max(firstPixel(lo), 0), x1 = std::min(firstPixel(hi), width_);
+        F32x4 from = -base * inverses, to = (limit - base) * inverses;
+        I32x4Mask swapped = from > to;
+        F32x4 low = swapped ? to : from, high = swapped ? from : to;
+        low = level ? below : low;
+        high = level ? above : high;
+        float lo = std::max(std::max(std::max(0.5f, low[0]), low[1]), low[2]);
+        float hi = std::min(std::min(std::min(static_cast<float>(width_) + 0.5f, high[0]), high[1]), high[2]);
+        if (!(lo < hi))
+            continue;
+        int x0 = std::max(firstPixelInRow(lo), 0), x1 = std::min(firstPixelInRow(hi), width_);
         if (x0 >= x1)
             continue;
         stats_.pixels += x1 - x0;

@@ -132,6 +132,43 @@ TEST(RasterTriangles, FlatColourBlendsAsPremultipliedArithmetic)
     }
 }
 
+TEST(RasterTriangles, FillThePixelsWhoseCentresLieInside)
+{
+    // Level, upright and slanted edges, a sliver and one reaching past the frame; opaque white on
+    // black, so a pixel is lit exactly where the triangle covers its centre.
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {"level top edge", 1.2f, 1.3f, 17.7f, 1.3f, 6.4f, 10.8f},
+        {"level bottom edge", 9.1f, 0.2f, 18.6f, 11.7f, 0.3f, 11.7f},
+        {"upright edge", 2.2f, 0.4f, 2.2f, 11.6f, 15.3f, 7.1f},
+        {"slanted both ways", 0.7f, 5.3f, 12.4f, 0.6f, 17.2f, 10.9f},
+        {"sliver", 0.6f, 0.7f, 19.3f, 11.2f, 18.1f, 11.6f},
+        {"past the frame", -6.3f, -4.1f, 27.2f, 3.3f, 4.4f, 19.6f},
+    };
+    const int w = 20, h = 12;
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> pixels(w * h, 0xff000000u);
+        Target target;
+        target.bind(pixels.data(), w, h, w);
+        std::vector<Vertex> tri{{c.x0, c.y0}, {c.x1, c.y1}, {c.x2, c.y2}};
+        target.triangles(tri, nullptr, Blend::Alpha);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double px = x + 0.5, py = y + 0.5;
+                auto edge = [&](double ax, double ay, double bx, double by) { return (bx - ax) * (py - ay) - (by - ay) * (px - ax); };
+                double e[3] = {edge(c.x0, c.y0, c.x1, c.y1), edge(c.x1, c.y1, c.x2, c.y2), edge(c.x2, c.y2, c.x0, c.y0)};
+                // Centres on an edge may go either way.
+                if (std::min({std::abs(e[0]), std::abs(e[1]), std::abs(e[2])}) < 1e-3)
+                    continue;
+                bool inside = (e[0] > 0 && e[1] > 0 && e[2] > 0) || (e[0] < 0 && e[1] < 0 && e[2] < 0);
+                EXPECT_EQ(pixels[y * w + x], inside ? 0xffffffffu : 0xff000000u) << c.what << ", pixel " << x << ", " << y;
+            }
+    }
+}
+
 /// One frame's worth of primitives of every kind, some crossing the band edges below, and rows
 /// that a later opaque band of texture and a solid bar cover from edge to edge (what lies beneath
 /// there is skipped, and must not show).
