@@ -279,11 +279,16 @@ using U8x4 = std::uint8_t __attribute__((vector_size(4)));
 /// pixel (blue, green, red, alpha); d is the step from one pixel to the next.
 void colourSpan(std::uint32_t* row, int x0, int x1, I32x4 acc, I32x4 d, Blend blend)
 {
-    I32x4 end = acc + d * (x1 - x0 - 1);
     I32x4 zero{0, 0, 0, 0}, top{255 << 16, 255 << 16, 255 << 16, 255 << 16};
-    I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
-    bool clampFree = !(low[0] < 0 || low[1] < 0 || low[2] < 0 || low[3] < 0 || high[0] > top[0] || high[1] > top[1] ||
-                       high[2] > top[2] || high[3] > top[3]);
+    // A lone pixel (common on the thin triangles of a light's fan) goes straight to the
+    // clamped single-pixel path below.
+    bool clampFree = false;
+    if (x1 - x0 > 1) {
+        I32x4 end = acc + d * (x1 - x0 - 1);
+        I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
+        clampFree = !(low[0] < 0 || low[1] < 0 || low[2] < 0 || low[3] < 0 || high[0] > top[0] || high[1] > top[1] ||
+                      high[2] > top[2] || high[3] > top[3]);
+    }
     int x = x0;
     if (clampFree) {
         // Two pixels a step, blended in 16-bit lanes like the pictures.
