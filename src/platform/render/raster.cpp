@@ -169,7 +169,13 @@ template <Blend B, bool Plain>
 inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
     if (B == Blend::Alpha && Plain && opaque) {
-        for (int x = x0; x < x1; ++x, fx += stepX)
+        int x = x0;
+        // Four at a time: the stores, not the lookups, set the pace.
+        for (; x + 3 < x1; x += 4, fx += 4 * stepX) {
+            std::uint32_t q[4] = {src[fx >> 16], src[(fx + stepX) >> 16], src[(fx + 2 * stepX) >> 16], src[(fx + 3 * stepX) >> 16]};
+            std::memcpy(row + x, q, sizeof q);
+        }
+        for (; x < x1; ++x, fx += stepX)
             row[x] = src[fx >> 16];
         return;
     }
