@@ -53,7 +53,7 @@ struct Plan {
 std::string followedPlanPath(const Plan& plan, const PlanStep& step, const std::string& scene)
 {
     std::string name = scene;
-    if (step.followPlans.contains(scene) && step.followPlans[scene].is_string())
+    if (step.followPlans.contains(scene)) // names checked as the plan was read
         name = step.followPlans[scene].get<std::string>();
     return (std::filesystem::path(plan.path).parent_path() / (name + ".plan.json")).string();
 }

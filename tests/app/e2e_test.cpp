@@ -122,19 +122,8 @@ std::string testName(const std::string& file)
     return n;
 }
 
-/// A save folder of the test's own, so no run reads or writes the player's real save and every
-/// run starts from a new game.
-struct FreshPrefs {
-    fs::path dir;
-    explicit FreshPrefs(const std::string& name)
-        : dir(fs::temp_directory_path() / ("gloam-prefs-" + std::to_string(getpid()) + "-" + testName(name)))
-    {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~FreshPrefs() { fs::remove_all(dir); }
-    std::string arg() const { return " --prefs-dir \"" + dir.string() + "\""; }
-};
+/// " --prefs-dir DIR": runs that share a save (a replay, then a look at what it stored).
+std::string prefsArg(const gloam::test::TempFolder& folder) { return " --prefs-dir \"" + folder.path().string() + "\""; }
 
 class Solution : public ::testing::TestWithParam<std::string> {};
 
@@ -164,14 +153,14 @@ TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
         args += " --watch \"" + name + "\"";
         expect["objects." + rest] = want;
     }
-    FreshPrefs prefs(GetParam());
+    gloam::test::TempFolder prefs; // a new game, never the player's save
     int status = 0;
-    std::string out = runGloam(args + prefs.arg(), status);
+    std::string out = runGloam(args + prefsArg(prefs), status);
     ASSERT_EQ(status, 0) << "stage \"" << scene << "\": " << out;
     expectSummary(summaryOf(out), expect, "stage \"" + scene + "\": " + out);
     // What the run left in the save, as the title would read it next time.
     if (p.contains("expect_save")) {
-        std::string saved = runGloam("--save-show" + prefs.arg(), status);
+        std::string saved = runGloam("--save-show" + prefsArg(prefs), status);
         ASSERT_EQ(status, 0) << saved;
         Json record = Json::parse(saved.substr(saved.find('{')), nullptr, false);
         ASSERT_FALSE(record.is_discarded()) << saved;
@@ -191,9 +180,8 @@ TEST_P(Solution, RunningRightAndJumpingDoesNotClearTheStage)
         naive["steps"].push_back({{"hold", {"right"}}, {"tap", "jump"}, {"for", 0.5}});
     fs::path file = fs::temp_directory_path() / ("gloam-naive-" + std::to_string(getpid()) + "-" + plan.filename().string());
     std::ofstream(file) << naive.dump();
-    FreshPrefs prefs(GetParam());
     int status = 0;
-    std::string out = runGloam("--headless --solve " + file.string() + prefs.arg(), status);
+    std::string out = runGloam("--headless --solve " + file.string(), status);
     fs::remove(file);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(summaryOf(out).value("stage_cleared", true), false) << "stage \"" << p["scene"] << "\" " << out;
