@@ -10,6 +10,15 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xff000000u;
 
+// The loops over a picture's row or a rectangle's row are built twice where the CPU can be asked
+// at start-up: once with the wide vector unit most desktop cores have, once for any core. The
+// browser build and other CPUs get the one plain build.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__EMSCRIPTEN__) && !defined(__clang__)
+#define GLOAM_WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define GLOAM_WIDE_ROWS
+#endif
+
 // Two channels per 32-bit word (red/blue and alpha/green) keep the blend to two multiplies.
 inline std::uint32_t scale32(std::uint32_t c, std::uint32_t k256)
 {
@@ -165,8 +174,61 @@ inline void add2(std::uint32_t* dst, const std::uint32_t* src)
     storeOpaque(dst, sum > top ? top : sum);
 }
 
+// Four pixels a step in 16-bit lanes: one register on a wide vector unit, two otherwise.
+using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+using U32x4 = std::uint32_t __attribute__((vector_size(16)));
+
+/// Four pixels' lanes (blue, green, red, alpha each) through one pointer, so that the wide
+/// vectors never cross a call.
+struct Lanes4 {
+    U16x16 v;
+};
+
+[[gnu::always_inline]] inline void widen4(Lanes4& out, const std::uint32_t* four)
+{
+    U8x16 b;
+    std::memcpy(&b, four, sizeof b);
+    out.v = __builtin_convertvector(b, U16x16);
+}
+
+[[gnu::always_inline]] inline void storeOpaque4(std::uint32_t* four, const Lanes4& v)
+{
+    U8x16 b = __builtin_convertvector(v.v, U8x16);
+    U32x4 w;
+    std::memcpy(&w, &b, sizeof w);
+    w |= kOpaque;
+    std::memcpy(four, &w, sizeof w);
+}
+
+/// What is left of the pixel beneath a source of these alphas: 256 - alpha, with 255 leaving none.
+[[gnu::always_inline]] inline void coverLeft4(Lanes4& inv, const Lanes4& s)
+{
+    U16x16 a = __builtin_shufflevector(s.v, s.v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    inv.v = 256 - a - (a >> 7);
+}
+
+/// dst = src over dst for four pixels, inv from coverLeft4.
+[[gnu::always_inline]] inline void over4(std::uint32_t* dst, const Lanes4& s, const Lanes4& inv)
+{
+    Lanes4 d;
+    widen4(d, dst);
+    d.v = s.v + ((d.v * inv.v) >> 8);
+    storeOpaque4(dst, d);
+}
+
+/// dst = dst + src for four pixels, each channel saturating.
+[[gnu::always_inline]] inline void add4(std::uint32_t* dst, const Lanes4& s)
+{
+    Lanes4 d;
+    widen4(d, dst);
+    d.v += s.v;
+    d.v = d.v > 255 ? U16x16{} + 255 : d.v;
+    storeOpaque4(dst, d);
+}
+
 template <Blend B, bool Plain>
-inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
+[[gnu::always_inline]] inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
     if (B == Blend::Alpha && Plain && opaque) {
         int x = x0;
@@ -181,8 +243,27 @@ inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* sr
     }
     std::uint32_t pair[2];
     int x = x0;
-    // The tint is the same for every texel: one multiply of both pixels' lanes applies it.
+    // The tint is the same for every texel: one multiply of the pixels' lanes applies it.
     [[maybe_unused]] U16x8 k = tintLanes(tint);
+    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    for (; x + 3 < x1; x += 4, fx += 4 * stepX) {
+        std::uint32_t q[4] = {src[fx >> 16], src[(fx + stepX) >> 16], src[(fx + 2 * stepX) >> 16], src[(fx + 3 * stepX) >> 16]};
+        // Tinted pictures are mostly soft (fog, haze): a test for clear texels costs more than
+        // the blend it would skip.
+        if (Plain && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
+            continue;
+        Lanes4 s;
+        widen4(s, q);
+        if constexpr (!Plain)
+            s.v = (s.v * k4.v) >> 8;
+        if constexpr (B == Blend::Alpha) {
+            Lanes4 inv;
+            coverLeft4(inv, s);
+            over4(row + x, s, inv);
+        } else {
+            add4(row + x, s);
+        }
+    }
     for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
         pair[0] = src[fx >> 16];
         pair[1] = src[(fx + stepX) >> 16];
@@ -233,7 +314,7 @@ inline void columnsToPixels(long c0, long c1, int x0, int fx, int stepX, long& x
 }
 
 template <Blend B, bool Plain>
-void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint)
+[[gnu::always_inline]] inline void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint)
 {
     const std::uint32_t* texels = t.pixels.data();
     int maxX = t.width - 1, maxY = t.height - 1, w = t.width;
@@ -258,16 +339,41 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
             ga = std::clamp(ga, a, b);
             gb = std::clamp(gb, ga, b);
         }
-        auto run = [&](long from, long to) {
-            if (from < to)
-                texelRun<B, Plain>(row, static_cast<int>(from), static_cast<int>(to), src,
-                                   fx + static_cast<int>(from - x0) * stepX, stepX, tint, r.opaque);
-        };
-        run(a, ga);
-        run(gb, b);
+        if (a < ga)
+            texelRun<B, Plain>(row, static_cast<int>(a), static_cast<int>(ga), src, fx + static_cast<int>(a - x0) * stepX, stepX, tint,
+                               r.opaque);
+        if (gb < b)
+            texelRun<B, Plain>(row, static_cast<int>(gb), static_cast<int>(b), src, fx + static_cast<int>(gb - x0) * stepX, stepX, tint,
+                               r.opaque);
         return;
     }
-    for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {
+    // Turned: every pixel has a texel of its own row and column.
+    int x = x0;
+    [[maybe_unused]] U16x8 k = tintLanes(tint);
+    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    for (; x + 3 < x1; x += 4) {
+        std::uint32_t q[4];
+        for (int i = 0; i < 4; ++i, fx += stepX, fy += stepY)
+            q[i] = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
+        if (B == Blend::Alpha && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
+            continue;
+        if (B == Blend::Alpha && Plain && (q[0] & q[1] & q[2] & q[3]) >> 24 == 255) {
+            std::memcpy(row + x, q, sizeof q);
+            continue;
+        }
+        Lanes4 s;
+        widen4(s, q);
+        if constexpr (!Plain)
+            s.v = (s.v * k4.v) >> 8;
+        if constexpr (B == Blend::Alpha) {
+            Lanes4 inv;
+            coverLeft4(inv, s);
+            over4(row + x, s, inv);
+        } else {
+            add4(row + x, s);
+        }
+    }
+    for (; x < x1; ++x, fx += stepX, fy += stepY) {
         std::uint32_t p = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
         if ((p >> 24) == 0 && B == Blend::Alpha)
             continue;
@@ -275,6 +381,46 @@ void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, i
             p = modulate(p, tint);
         row[x] = B == Blend::Additive ? add(row[x], p) : over(row[x], p);
     }
+}
+
+/// One row of an upright or turned picture at nearest texels, in the blend and tint given.
+GLOAM_WIDE_ROWS void nearestRow(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
+                                Blend blend)
+{
+    bool plain = tint.opaqueWhite();
+    if (blend == Blend::Additive && plain)
+        nearestSpan<Blend::Additive, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+    else if (blend == Blend::Additive)
+        nearestSpan<Blend::Additive, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+    else if (plain)
+        nearestSpan<Blend::Alpha, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+    else
+        nearestSpan<Blend::Alpha, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+}
+
+/// One row of a rectangle of one premultiplied colour, neither clear nor opaque over, or added.
+GLOAM_WIDE_ROWS void solidRow(std::uint32_t* row, int x0, int x1, std::uint32_t src, Blend blend)
+{
+    std::uint32_t four[4] = {src, src, src, src};
+    Lanes4 s, inv;
+    widen4(s, four);
+    coverLeft4(inv, s);
+    int x = x0;
+    if (blend == Blend::Additive) {
+        for (; x + 3 < x1; x += 4)
+            add4(row + x, s);
+        for (; x < x1; ++x)
+            row[x] = add(row[x], src);
+        return;
+    }
+    for (; x + 7 < x1; x += 8) {
+        over4(row + x, s, inv);
+        over4(row + x + 4, s, inv);
+    }
+    for (; x + 3 < x1; x += 4)
+        over4(row + x, s, inv);
+    for (; x < x1; ++x)
+        row[x] = over(row[x], src);
 }
 
 using I32x4 = std::int32_t __attribute__((vector_size(16)));
@@ -462,19 +608,10 @@ void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
             continue;
         stats_.pixels += x1 - x0;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-        if (blend == Blend::Additive) {
-            for (int x = x0; x < x1; ++x)
-                row[x] = add(row[x], src);
-        } else if (c.a == 255) {
+        if (blend == Blend::Alpha && c.a == 255)
             std::fill(row + x0, row + x1, src);
-        } else {
-            std::uint32_t pair[2] = {src, src};
-            int x = x0;
-            for (; x + 1 < x1; x += 2)
-                over2(row + x, pair);
-            for (; x < x1; ++x)
-                row[x] = over(row[x], src);
-        }
+        else
+            solidRow(row, x0, x1, src, blend);
     }
 }
 
@@ -578,16 +715,7 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         if (!smooth) {
             // Nearest texel: textures are painted near their on-screen size, so this is the
             // common case and the cheap one.
-            fx += 0x8000;
-            fy += 0x8000;
-            if (blend == Blend::Additive && plain)
-                nearestSpan<Blend::Additive, true>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
-            else if (blend == Blend::Additive)
-                nearestSpan<Blend::Additive, false>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
-            else if (plain)
-                nearestSpan<Blend::Alpha, true>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
-            else
-                nearestSpan<Blend::Alpha, false>(row, x0, x1, *texture, fx, fy, stepX, stepY, tint);
+            nearestRow(row, x0, x1, *texture, fx + 0x8000, fy + 0x8000, stepX, stepY, tint, blend);
             continue;
         }
         for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -50,6 +51,19 @@ struct BlendCase {
     bool textured;
 };
 
+/// What the arithmetic of premultiplied colour makes of a texel (opaque white without a texture)
+/// tinted by the case's colour and blended onto d.
+Channels expected(const BlendCase& c, Channels s, Channels d)
+{
+    // Tint: each channel times the tint's, over 255.
+    Channels m{s.a * int(c.tint.a) / 255, s.r * int(c.tint.r) / 255, s.g * int(c.tint.g) / 255, s.b * int(c.tint.b) / 255};
+    if (c.blend == Blend::Alpha) {
+        auto over = [&](int sc, int dc) { return sc + dc * (255 - m.a) / 255; };
+        return {255, over(m.r, d.r), over(m.g, d.g), over(m.b, d.b)};
+    }
+    return {255, std::min(255, d.r + m.r), std::min(255, d.g + m.g), std::min(255, d.b + m.b)};
+}
+
 class RasterBlend : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(RasterBlend, MatchesPremultipliedArithmeticWithinRounding)
@@ -71,17 +85,7 @@ TEST_P(RasterBlend, MatchesPremultipliedArithmeticWithinRounding)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Channels s = c.textured ? split(tex.pixels[y * w + x]) : Channels{255, 255, 255, 255};
-            // Tint: each channel times the tint's, over 255.
-            Channels m{s.a * int(c.tint.a) / 255, s.r * int(c.tint.r) / 255, s.g * int(c.tint.g) / 255,
-                       s.b * int(c.tint.b) / 255};
-            Channels d = split(background(x, y));
-            Channels want;
-            if (c.blend == Blend::Alpha) {
-                auto over = [&](int sc, int dc) { return sc + dc * (255 - m.a) / 255; };
-                want = {255, over(m.r, d.r), over(m.g, d.g), over(m.b, d.b)};
-            } else {
-                want = {255, std::min(255, d.r + m.r), std::min(255, d.g + m.g), std::min(255, d.b + m.b)};
-            }
+            Channels want = expected(c, s, split(background(x, y)));
             Channels got = split(pixels[y * w + x]);
             SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
             // Two roundings at most: the tint's and the blend's.
@@ -90,6 +94,57 @@ TEST_P(RasterBlend, MatchesPremultipliedArithmeticWithinRounding)
             EXPECT_LE(std::abs(got.g - want.g), 2);
             EXPECT_LE(std::abs(got.b - want.b), 2);
         }
+}
+
+TEST_P(RasterBlend, EveryRunLengthStartAndTurnAsTheArithmetic)
+{
+    // Rows are drawn four and eight pixels a step, then in pairs and alone: spans of 1 to 9
+    // pixels at even and odd starts, stretched and squeezed, and turned pictures, whose pixels
+    // each take a texel of their own row.
+    struct Place {
+        float x, y, ux, uy, vx, vy;
+    };
+    std::vector<Place> places;
+    for (int length = 1; length <= 9; ++length)
+        for (int start : {0, 3})
+            places.push_back({float(start), 1.0f, float(length), 0, 0, 3});
+    places.push_back({2.0f, 0.5f, 17.0f, 0, 0, 7.0f});                // stretched both ways
+    places.push_back({14.0f, 0.5f, 0, 9.0f, -11.0f, 0});              // a quarter turn
+    places.push_back({1.5f, 2.0f, 15.0f, 4.0f, -2.0f, 6.0f});         // slanted
+    const BlendCase& c = GetParam();
+    Texture tex = sampleTexture();
+    const int w = 20, h = 11;
+    for (const Place& p : places) {
+        std::vector<std::uint32_t> pixels(w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[y * w + x] = background(x, y);
+        Target target;
+        target.bind(pixels.data(), w, h, w);
+        target.quad(Quad{p.x, p.y, p.ux, p.uy, p.vx, p.vy}, c.textured ? &tex : nullptr, c.tint, c.blend);
+        double det = double(p.ux) * p.vy - double(p.uy) * p.vx;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                // Where the pixel's centre lies in the picture, 0..1 across and down.
+                double dx = x + 0.5 - p.x, dy = y + 0.5 - p.y;
+                double u = (dx * p.vy - dy * p.vx) / det, v = (dy * p.ux - dx * p.uy) / det;
+                double col = u * 9, row = v * 3;
+                // Centres on a texel's edge may take either texel.
+                if (std::abs(col - std::round(col)) < 1e-3 || std::abs(row - std::round(row)) < 1e-3)
+                    continue;
+                bool inside = u > 0 && u < 1 && v > 0 && v < 1;
+                Channels s = !c.textured ? Channels{255, 255, 255, 255} : split(tex.pixels[int(row) * 9 + int(col)]);
+                Channels d = split(background(x, y));
+                Channels want = inside ? expected(c, s, d) : d;
+                Channels got = split(pixels[y * w + x]);
+                SCOPED_TRACE(testing::Message() << "placed at " << p.x << ", " << p.y << " across " << p.ux << ", " << p.uy
+                                                << ": pixel " << x << ", " << y);
+                EXPECT_EQ(got.a, 255);
+                EXPECT_LE(std::abs(got.r - want.r), 2);
+                EXPECT_LE(std::abs(got.g - want.g), 2);
+                EXPECT_LE(std::abs(got.b - want.b), 2);
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
