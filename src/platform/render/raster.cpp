@@ -783,40 +783,40 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     // spare that never narrows. A lane whose weight does not change along the row only keeps
     // or drops the whole row.
     using I32x4Mask = std::int32_t __attribute__((vector_size(16)));
-    const F32x4 inverses{invB, invC, invA, 0.0f};
     const I32x4Mask level{std::fabs(wbx) < 1e-12f ? -1 : 0, std::fabs(wcx) < 1e-12f ? -1 : 0,
                           std::fabs(-wbx - wcx) < 1e-12f ? -1 : 0, -1};
     const F32x4 limit{1.0001f, 1.0001f, 1.0001f, 1.0001f}, zero{0, 0, 0, 0};
-    const F32x4 below{-INFINITY, -INFINITY, -INFINITY, -INFINITY}, above{INFINITY, INFINITY, INFINITY, INFINITY};
-    for (int y = y0; y < y1; ++y) {
-        if (hiddenLater(y))
-            continue;
-        float yc = static_cast<float>(y) + 0.5f - a.y;
-        // wb(x) = wbx * (x - a.x) + wby * yc, likewise wc; wa = 1 - wb - wc.
-        float wbRow = wby * yc - wbx * a.x, wcRow = wcy * yc - wcx * a.x;
-        F32x4 base{wbRow, wcRow, 1.0f - wbRow - wcRow, 0.5f};
-        I32x4Mask outside = level & ~((base >= zero) & (base < limit));
-        if ((outside[0] | outside[1] | outside[2]) != 0)
-            continue;
-        F32x4 from = -base * inverses, to = (limit - base) * inverses;
+    // Four rows are narrowed at once, lane by lane with the same operations as one row would
+    // take, so a pixel is covered exactly as before; thin triangles (a light's fan) are mostly
+    // this and a pixel or two a row.
+    const bool levelB = level[0] != 0, levelC = level[1] != 0, levelA = level[2] != 0;
+    const F32x4 half{0.5f, 0.5f, 0.5f, 0.5f};
+    const F32x4 rightEdge = F32x4{} + (static_cast<float>(width_) + 0.5f);
+    const I32x4 widthLanes = I32x4{} + width_;
+    auto narrowLanes = [&](F32x4 base, float inverse, bool flat, I32x4Mask& keep, F32x4& lo, F32x4& hi) {
+        if (flat) {
+            keep &= (base >= zero) & (base < limit);
+            return;
+        }
+        F32x4 from = -base * inverse, to = (limit - base) * inverse;
         I32x4Mask swapped = from > to;
         F32x4 low = swapped ? to : from, high = swapped ? from : to;
-        low = level ? below : low;
-        high = level ? above : high;
-        float lo = std::max(std::max(std::max(0.5f, low[0]), low[1]), low[2]);
-        float hi = std::min(std::min(std::min(static_cast<float>(width_) + 0.5f, high[0]), high[1]), high[2]);
-        if (!(lo < hi))
-            continue;
-        int x0 = std::max(firstPixelInRow(lo), 0), x1 = std::min(firstPixelInRow(hi), width_);
-        if (x0 >= x1)
-            continue;
+        lo = lo < low ? low : lo;
+        hi = high < hi ? high : hi;
+    };
+    auto firstPixels = [](F32x4 x) {
+        F32x4 v = x - 0.5f;
+        I32x4 t = __builtin_convertvector(v, I32x4);
+        return t + (__builtin_convertvector(t, F32x4) < v ? I32x4{1, 1, 1, 1} : I32x4{});
+    };
+    auto drawRow = [&](int y, float yc, int x0, int x1) {
         stats_.pixels += x1 - x0;
         float xc = static_cast<float>(x0) + 0.5f - a.x;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
         if (!texture) {
             F32x4 at = colourAt + colourDx * xc + colourDy * yc;
             colourSpan(row, x0, x1, __builtin_convertvector(at * fixedOne, I32x4), colourStep, blend);
-            continue;
+            return;
         }
         int v[6], step[6];
         for (int k = 0; k < 6; ++k) {
@@ -839,6 +839,29 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
             for (int n = 0; n < 6; ++n)
                 v[n] += step[n];
         }
+    };
+    for (int yBatch = y0; yBatch < y1; yBatch += 4) {
+        F32x4 ys = F32x4{0, 1, 2, 3} + static_cast<float>(yBatch);
+        F32x4 ycs = (ys + 0.5f) - a.y;
+        // wb(x) = wbx * (x - a.x) + wby * yc, likewise wc; wa = 1 - wb - wc.
+        F32x4 wbRows = wby * ycs - wbx * a.x, wcRows = wcy * ycs - wcx * a.x;
+        F32x4 waRows = (1.0f - wbRows) - wcRows;
+        I32x4Mask keep{-1, -1, -1, -1};
+        F32x4 los = half, his = rightEdge;
+        narrowLanes(wbRows, invB, levelB, keep, los, his);
+        narrowLanes(wcRows, invC, levelC, keep, los, his);
+        narrowLanes(waRows, invA, levelA, keep, los, his);
+        keep &= los < his;
+        I32x4 x0s = firstPixels(los), x1s = firstPixels(his);
+        x0s = x0s < 0 ? I32x4{} : x0s;
+        x1s = x1s < widthLanes ? x1s : widthLanes;
+        keep &= x0s < x1s;
+        if ((keep[0] | keep[1] | keep[2] | keep[3]) == 0)
+            continue;
+        int rows = std::min(4, y1 - yBatch);
+        for (int r = 0; r < rows; ++r)
+            if (keep[r] != 0 && !hiddenLater(yBatch + r))
+                drawRow(yBatch + r, ycs[r], x0s[r], x1s[r]);
     }
 }
 
