@@ -738,6 +738,17 @@ void Target::triangles(std::span<const Vertex> vertices, const Texture* texture,
         triangle(vertices[i], vertices[i + 1], vertices[i + 2], texture, blend);
 }
 
+void Target::triangles(std::span<const Vertex> vertices, std::span<const Rows> rows, const Texture* texture, Blend blend)
+{
+    if (texture && (texture->width <= 0 || texture->height <= 0))
+        texture = nullptr;
+    settleClearFor(nullptr, texture, {}, blend);
+    float begin = static_cast<float>(rowBegin_), end = static_cast<float>(rowEnd_);
+    for (std::size_t t = 0; t < rows.size() && 3 * t + 2 < vertices.size(); ++t)
+        if (rows[t].bottom > begin && rows[t].top < end)
+            triangle(vertices[3 * t], vertices[3 * t + 1], vertices[3 * t + 2], texture, blend);
+}
+
 void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, Blend blend)
 {
     float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
@@ -869,12 +880,14 @@ DrawList::DrawList()
 {
     commands_.reserve(1024);
     vertices_.reserve(16384);
+    rows_.reserve(16384 / 3);
 }
 
 void DrawList::reset()
 {
     commands_.clear();
     vertices_.clear();
+    rows_.clear();
 }
 
 void DrawList::clear(std::uint32_t argb)
@@ -919,11 +932,15 @@ void DrawList::triangles(std::span<const Vertex> vertices, const Texture* textur
     c.blend = blend;
     c.first = static_cast<std::uint32_t>(vertices_.size());
     c.count = static_cast<std::uint32_t>(vertices.size());
+    c.firstRows = static_cast<std::uint32_t>(rows_.size());
     c.top = INFINITY;
     c.bottom = -INFINITY;
-    for (const Vertex& v : vertices) {
-        c.top = std::min(c.top, v.y);
-        c.bottom = std::max(c.bottom, v.y);
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+        const Vertex &a = vertices[i], &b = vertices[i + 1], &d = vertices[i + 2];
+        Target::Rows r{std::min({a.y, b.y, d.y}), std::max({a.y, b.y, d.y})};
+        rows_.push_back(r);
+        c.top = std::min(c.top, r.top);
+        c.bottom = std::max(c.bottom, r.bottom);
     }
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
     commands_.push_back(c);
@@ -958,9 +975,10 @@ void DrawList::replay(Target& target) const
             break;
         case Op::Triangles: {
             std::span<const Vertex> all(vertices_.data() + c.first, c.count);
+            std::span<const Target::Rows> rows(rows_.data() + c.firstRows, c.count / 3);
             // Triangles wholly outside the target's rows still settle a pending clear.
             bool outside = c.bottom <= static_cast<float>(target.rowBegin()) || c.top >= static_cast<float>(target.rowEnd());
-            target.triangles(outside ? all.first(0) : all, c.texture, c.blend);
+            target.triangles(all, outside ? rows.first(0) : rows, c.texture, c.blend);
             break;
         }
         }

@@ -87,6 +87,12 @@ public:
     void quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend);
     /// Triangles, three vertices each, colour interpolated, optionally textured.
     void triangles(std::span<const Vertex> vertices, const Texture* texture, Blend blend);
+    /// The rows each triangle can touch, [top, bottom) in pixels, one per triangle.
+    struct Rows {
+        float top = 0, bottom = 0;
+    };
+    /// As above, skipping the triangles whose rows lie outside the clip without looking at them.
+    void triangles(std::span<const Vertex> vertices, std::span<const Rows> rows, const Texture* texture, Blend blend);
 
     Stats& stats() { return stats_; }
 
@@ -146,11 +152,15 @@ private:
         Quad quad;
         const Texture* texture = nullptr;
         std::uint32_t first = 0, count = 0;
+        /// The first triangle's rows in rows_.
+        std::uint32_t firstRows = 0;
         /// Rows the primitive can touch, [top, bottom) in pixels.
         float top = 0, bottom = 0;
     };
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;
+    /// Per recorded triangle, so that a band passes over the many it misses cheaply (film grain).
+    std::vector<Target::Rows> rows_;
 };
 
 } // namespace gloam::raster
