@@ -427,6 +427,30 @@ using I32x4 = std::int32_t __attribute__((vector_size(16)));
 using U16x4 = std::uint16_t __attribute__((vector_size(8)));
 using U8x4 = std::uint8_t __attribute__((vector_size(4)));
 
+/// The two pixels of a Gouraud span of one or two pixels, x0 + 1 inside the row: the second
+/// lane is left clear for a lone pixel, which blends to no change either way. Thin triangles
+/// (a light's fan) are mostly such rows, and whether a row has one pixel or two is a coin toss
+/// a branch would lose often.
+inline void shortColourSpan(std::uint32_t* row, int x0, bool two, I32x4 acc, I32x4 d, Blend blend)
+{
+    const I32x4 zero{0, 0, 0, 0}, top{255, 255, 255, 255};
+    I32x4 c0 = acc >> 16, c1 = (acc + d) >> 16;
+    c0 = c0 < zero ? zero : c0;
+    c1 = c1 < zero ? zero : c1;
+    c0 = c0 > top ? top : c0;
+    c1 = c1 > top ? top : c1;
+    // A premultiplied channel never exceeds alpha, rounding notwithstanding.
+    I32x4 a0 = __builtin_shufflevector(c0, c0, 3, 3, 3, 3), a1 = __builtin_shufflevector(c1, c1, 3, 3, 3, 3);
+    c0 = c0 < a0 ? c0 : a0;
+    c1 = c1 < a1 ? c1 : a1;
+    c1 &= two ? I32x4{-1, -1, -1, -1} : zero;
+    U16x8 both = __builtin_shufflevector(__builtin_convertvector(c0, U16x4), __builtin_convertvector(c1, U16x4), 0, 1, 2, 3, 4, 5, 6, 7);
+    if (blend == Blend::Additive)
+        add2(row + x0, both);
+    else
+        over2(row + x0, both);
+}
+
 /// Gouraud span without texture: premultiplied colour in 16.16, lanes in memory order of a
 /// pixel (blue, green, red, alpha); d is the step from one pixel to the next.
 void colourSpan(std::uint32_t* row, int x0, int x1, I32x4 acc, I32x4 d, Blend blend)
@@ -826,7 +850,11 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
         if (!texture) {
             F32x4 at = colourAt + colourDx * xc + colourDy * yc;
-            colourSpan(row, x0, x1, __builtin_convertvector(at * fixedOne, I32x4), colourStep, blend);
+            I32x4 acc = __builtin_convertvector(at * fixedOne, I32x4);
+            if (x1 - x0 <= 2 && x0 + 1 < width_)
+                shortColourSpan(row, x0, x1 - x0 == 2, acc, colourStep, blend);
+            else
+                colourSpan(row, x0, x1, acc, colourStep, blend);
             return;
         }
         int v[6], step[6];
