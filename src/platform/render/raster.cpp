@@ -85,6 +85,16 @@ inline std::uint32_t sample(const Texture& t, int fx, int fy)
     return lerp32(top, bottom, wy);
 }
 
+/// sample for coordinates whose texel and its right and lower neighbours lie inside.
+inline std::uint32_t sampleInside(const Texture& t, int fx, int fy)
+{
+    std::uint32_t wx = static_cast<std::uint32_t>((fx >> 8) & 0xff);
+    std::uint32_t wy = static_cast<std::uint32_t>((fy >> 8) & 0xff);
+    const std::uint32_t* r0 = t.pixels.data() + static_cast<std::size_t>(fy >> 16) * static_cast<std::size_t>(t.width) + (fx >> 16);
+    const std::uint32_t* r1 = r0 + t.width;
+    return lerp32(lerp32(r0[0], r0[1], wx), lerp32(r1[0], r1[1], wx), wy);
+}
+
 /// Narrows [lo, hi) of pixel centres x + 0.5 to where base + slope * x lies in [0, limit);
 /// inverse is 1 / slope, worked out once per primitive.
 inline bool narrow(float base, float slope, float inverse, float limit, float& lo, float& hi)
@@ -803,6 +813,9 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     float ddx[6], ddy[6];
     for (int k = 0; k < 6; ++k)
         gradient(attrA[k], attrB[k], attrC[k], ddx[k], ddy[k]);
+    bool flatColour = true;
+    for (int k = 0; k < 4; ++k)
+        flatColour = flatColour && ddx[k] == 0 && ddy[k] == 0;
 
     int y0 = std::max(firstPixel(minY), rowBegin_), y1 = std::min(firstPixel(maxY), rowEnd_);
     auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
@@ -863,18 +876,40 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
             v[k] = static_cast<int>(at * 65536.0f);
             step[k] = static_cast<int>(ddx[k] * 65536.0f);
         }
-        for (int x = x0; x < x1; ++x) {
-            auto channel = [](int fixed) {
-                int c = fixed >> 16;
-                return static_cast<std::uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c);
-            };
+        auto channel = [](int fixed) {
+            int c = fixed >> 16;
+            return static_cast<std::uint32_t>(c < 0 ? 0 : c > 255 ? 255 : c);
+        };
+        auto blendPixel = [&](int x, std::uint32_t p) {
+            if ((p >> 24) != 0 || (blend == Blend::Additive && (p & 0xffffffu) != 0))
+                row[x] = blend == Blend::Additive ? add(row[x], p) : over(row[x], p);
+        };
+        if (flatColour) {
+            // One colour over the triangle (a clipped interface picture): the tint is worked out
+            // once, and where the span's texels all lie inside the picture no edge is clamped.
             Rgba k{channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3])};
             k.r = std::min(k.r, k.a);
             k.g = std::min(k.g, k.a);
             k.b = std::min(k.b, k.a);
-            std::uint32_t p = texture ? modulate(sample(*texture, v[4], v[5]), k) : pack(k);
-            if ((p >> 24) != 0 || (blend == Blend::Additive && (p & 0xffffffu) != 0))
-                row[x] = blend == Blend::Additive ? add(row[x], p) : over(row[x], p);
+            int fx = v[4], fy = v[5];
+            long lastX = fx + static_cast<long>(step[4]) * (x1 - x0 - 1), lastY = fy + static_cast<long>(step[5]) * (x1 - x0 - 1);
+            auto inside = [](long f, int size) { return f >= 0 && (f >> 16) + 1 < size; };
+            if (inside(fx, texture->width) && inside(lastX, texture->width) && inside(fy, texture->height) &&
+                inside(lastY, texture->height)) {
+                for (int x = x0; x < x1; ++x, fx += step[4], fy += step[5])
+                    blendPixel(x, modulate(sampleInside(*texture, fx, fy), k));
+            } else {
+                for (int x = x0; x < x1; ++x, fx += step[4], fy += step[5])
+                    blendPixel(x, modulate(sample(*texture, fx, fy), k));
+            }
+            return;
+        }
+        for (int x = x0; x < x1; ++x) {
+            Rgba k{channel(v[0]), channel(v[1]), channel(v[2]), channel(v[3])};
+            k.r = std::min(k.r, k.a);
+            k.g = std::min(k.g, k.a);
+            k.b = std::min(k.b, k.a);
+            blendPixel(x, modulate(sample(*texture, v[4], v[5]), k));
             for (int n = 0; n < 6; ++n)
                 v[n] += step[n];
         }
