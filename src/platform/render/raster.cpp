@@ -472,8 +472,8 @@ void colourSpan(std::uint32_t* row, int x0, int x1, I32x4 acc, I32x4 d, Blend bl
     if (x1 - x0 > 1) {
         I32x4 end = acc + d * (x1 - x0 - 1);
         I32x4 low = acc < end ? acc : end, high = acc < end ? end : acc;
-        clampFree = !(low[0] < 0 || low[1] < 0 || low[2] < 0 || low[3] < 0 || high[0] > top[0] || high[1] > top[1] ||
-                      high[2] > top[2] || high[3] > top[3]);
+        I32x4 outside = (low < zero) | (high > top);
+        clampFree = ((outside[0] | outside[1]) | (outside[2] | outside[3])) == 0;
     }
     int x = x0;
     if (clampFree) {
@@ -778,9 +778,26 @@ void Target::triangles(std::span<const Vertex> vertices, std::span<const Rows> r
         texture = nullptr;
     settleClearFor(nullptr, texture, {}, blend);
     float begin = static_cast<float>(rowBegin_), end = static_cast<float>(rowEnd_);
-    for (std::size_t t = 0; t < rows.size() && 3 * t + 2 < vertices.size(); ++t)
-        if (rows[t].bottom > begin && rows[t].top < end)
-            triangle(vertices[3 * t], vertices[3 * t + 1], vertices[3 * t + 2], texture, blend);
+    std::size_t count = std::min(rows.size(), vertices.size() / 3), t = 0;
+    auto visit = [&](std::size_t i) {
+        if (rows[i].bottom > begin && rows[i].top < end)
+            triangle(vertices[3 * i], vertices[3 * i + 1], vertices[3 * i + 2], texture, blend);
+    };
+    // Four at a time, since a band meets few of a long list (film grain is hundreds of specks).
+    using F32x8 = float __attribute__((vector_size(32)));
+    using F32x4 = float __attribute__((vector_size(16)));
+    using I32x4 = std::int32_t __attribute__((vector_size(16)));
+    for (; t + 4 <= count; t += 4) {
+        F32x8 four;
+        std::memcpy(&four, &rows[t], sizeof four);
+        F32x4 tops = __builtin_shufflevector(four, four, 0, 2, 4, 6), bottoms = __builtin_shufflevector(four, four, 1, 3, 5, 7);
+        I32x4 meets = (bottoms > begin) & (tops < end);
+        if ((meets[0] | meets[1] | meets[2] | meets[3]) != 0)
+            for (std::size_t i = t; i < t + 4; ++i)
+                visit(i);
+    }
+    for (; t < count; ++t)
+        visit(t);
 }
 
 void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture, Blend blend)
@@ -810,19 +827,23 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     float attrA[6] = {a.r * a.a * 255, a.g * a.a * 255, a.b * a.a * 255, a.a * 255, a.u * texW - 0.5f, a.v * texH - 0.5f};
     float attrB[6] = {b.r * b.a * 255, b.g * b.a * 255, b.b * b.a * 255, b.a * 255, b.u * texW - 0.5f, b.v * texH - 0.5f};
     float attrC[6] = {c.r * c.a * 255, c.g * c.a * 255, c.b * c.a * 255, c.a * 255, c.u * texW - 0.5f, c.v * texH - 0.5f};
-    float ddx[6], ddy[6];
-    for (int k = 0; k < 6; ++k)
-        gradient(attrA[k], attrB[k], attrC[k], ddx[k], ddy[k]);
+    // One colour at every corner (film grain, interface pictures) has no gradient to work out.
     bool flatColour = true;
     for (int k = 0; k < 4; ++k)
-        flatColour = flatColour && ddx[k] == 0 && ddy[k] == 0;
+        flatColour &= (attrA[k] == attrB[k]) & (attrA[k] == attrC[k]);
+    float ddx[6] = {}, ddy[6] = {};
+    for (int k = flatColour ? 4 : 0; k < (texture ? 6 : 4); ++k)
+        gradient(attrA[k], attrB[k], attrC[k], ddx[k], ddy[k]);
 
     int y0 = std::max(firstPixel(minY), rowBegin_), y1 = std::min(firstPixel(maxY), rowEnd_);
-    auto inverse = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
-    float invB = inverse(wbx), invC = inverse(wcx), invA = inverse(-wbx - wcx);
+    // The three slopes' inverses in one division of lanes (each as exact as its own).
+    using F32x4 = float __attribute__((vector_size(16)));
+    const F32x4 slopes{wbx, wcx, -wbx - wcx, 1.0f};
+    const F32x4 inverses = F32x4{1.0f, 1.0f, 1.0f, 1.0f} / slopes;
+    auto inverse = [](float v, float inv) { return std::fabs(v) > 1e-12f ? inv : 0.0f; };
+    float invB = inverse(wbx, inverses[0]), invC = inverse(wcx, inverses[1]), invA = inverse(-wbx - wcx, inverses[2]);
     // The colour's lanes in a pixel's memory order (blue, green, red, alpha); the step from
     // pixel to pixel is the same on every row.
-    using F32x4 = float __attribute__((vector_size(16)));
     const F32x4 colourAt{attrA[2], attrA[1], attrA[0], attrA[3]};
     const F32x4 colourDx{ddx[2], ddx[1], ddx[0], ddx[3]}, colourDy{ddy[2], ddy[1], ddy[0], ddy[3]};
     const F32x4 fixedOne{65536.0f, 65536.0f, 65536.0f, 65536.0f};
