@@ -324,7 +324,8 @@ inline void columnsToPixels(long c0, long c1, int x0, int fx, int stepX, long& x
 }
 
 template <Blend B, bool Plain>
-[[gnu::always_inline]] inline void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint)
+[[gnu::always_inline]] inline void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
+                                               const std::uint32_t* above)
 {
     const std::uint32_t* texels = t.pixels.data();
     int maxX = t.width - 1, maxY = t.height - 1, w = t.width;
@@ -348,6 +349,14 @@ template <Blend B, bool Plain>
             columnsToPixels(r.gapFirst, r.gapLast, x0, fx, stepX, ga, gb);
             ga = std::clamp(ga, a, b);
             gb = std::clamp(gb, ga, b);
+        }
+        if constexpr (B == Blend::Alpha && Plain) {
+            // The row above took the same texels and covered them: copy it.
+            if (above && r.opaque) {
+                std::memcpy(row + a, above + a, static_cast<std::size_t>(ga - a) * sizeof *row);
+                std::memcpy(row + gb, above + gb, static_cast<std::size_t>(b - gb) * sizeof *row);
+                return;
+            }
         }
         if (a < ga)
             texelRun<B, Plain>(row, static_cast<int>(a), static_cast<int>(ga), src, fx + static_cast<int>(a - x0) * stepX, stepX, tint,
@@ -394,18 +403,20 @@ template <Blend B, bool Plain>
 }
 
 /// One row of an upright or turned picture at nearest texels, in the blend and tint given.
+/// above, when given, is the row before, drawn with the same texels of the same picture row:
+/// where that row is opaque, plain pictures copy it instead.
 GLOAM_WIDE_ROWS void nearestRow(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
-                                Blend blend)
+                                Blend blend, const std::uint32_t* above)
 {
     bool plain = tint.opaqueWhite();
     if (blend == Blend::Additive && plain)
-        nearestSpan<Blend::Additive, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+        nearestSpan<Blend::Additive, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
     else if (blend == Blend::Additive)
-        nearestSpan<Blend::Additive, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+        nearestSpan<Blend::Additive, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
     else if (plain)
-        nearestSpan<Blend::Alpha, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+        nearestSpan<Blend::Alpha, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint, above);
     else
-        nearestSpan<Blend::Alpha, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint);
+        nearestSpan<Blend::Alpha, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
 }
 
 /// One row of a rectangle of one premultiplied colour, neither clear nor opaque over, or added.
@@ -699,6 +710,10 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
     if (probing_ && smooth)
         return;
 
+    // The last row drawn at nearest texels.
+    struct {
+        int y, x0, x1, fx, ty;
+    } last{-2, 0, 0, 0, 0};
     for (int y = y0; y < y1; ++y) {
         if (hiddenLater(y))
             continue;
@@ -749,7 +764,12 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         if (!smooth) {
             // Nearest texel: textures are painted near their on-screen size, so this is the
             // common case and the cheap one.
-            nearestRow(row, x0, x1, *texture, fx + 0x8000, fy + 0x8000, stepX, stepY, tint, blend);
+            fx += 0x8000;
+            fy += 0x8000;
+            // Pictures drawn larger than painted repeat each texture row over several rows.
+            bool repeat = y == last.y + 1 && x0 == last.x0 && x1 == last.x1 && fx == last.fx && (fy >> 16) == last.ty;
+            nearestRow(row, x0, x1, *texture, fx, fy, stepX, stepY, tint, blend, repeat ? row - pitch_ : nullptr);
+            last = {y, x0, x1, fx, fy >> 16};
             continue;
         }
         for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {
