@@ -9,6 +9,9 @@ namespace gloam::raster {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xff000000u;
+/// Pixels of a row that a later opaque picture must cover before what lies beneath is cut
+/// around it: narrower covers would split rows for little gain.
+constexpr int kWorthSkipping = 32;
 
 // The loops over a picture's row or a rectangle's row are built twice where the CPU can be asked
 // at start-up: once with the wide vector unit most desktop cores have, once for any core. The
@@ -561,6 +564,7 @@ void Texture::analyse()
         r.opaque = solid;
     }
     opaque = height > 0 && width > 0;
+    coversAny = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.opaque && r.first < r.last; });
     for (const Row& r : rows)
         if (!r.opaque || r.first != 0 || r.last != width || r.gapFirst != r.gapLast) {
             opaque = false;
@@ -586,6 +590,7 @@ void Target::bind(std::uint32_t* pixels, int width, int height, int pitch)
     clearPending_ = false;
     probing_ = false;
     hidden_.clear();
+    covers_.clear();
     command_ = 0;
 }
 
@@ -594,12 +599,46 @@ void Target::clipRows(int begin, int end)
     rowBegin_ = std::clamp(begin, 0, height_);
     rowEnd_ = std::clamp(end, rowBegin_, height_);
     hidden_.clear();
+    covers_.clear();
 }
 
 void Target::beginHiding()
 {
     hidden_.assign(static_cast<std::size_t>(rowEnd_ - rowBegin_), -1);
+    covers_.assign(static_cast<std::size_t>(rowEnd_ - rowBegin_), Cover{});
     probing_ = true;
+}
+
+void Target::cover(int y, int from, int to)
+{
+    if (from <= 0 && to >= width_) {
+        hide(y);
+        return;
+    }
+    Cover& c = covers_[static_cast<std::size_t>(y - rowBegin_)];
+    if (to - from >= kWorthSkipping && to - from >= c.to - c.from)
+        c = {command_, from, to};
+}
+
+Target::Pieces Target::visible(int y, int x0, int x1) const
+{
+    Pieces p;
+    const Cover* c = covers_.empty() ? nullptr : &covers_[static_cast<std::size_t>(y - rowBegin_)];
+    if (!c || c->command <= command_ || c->to <= x0 || c->from >= x1) {
+        p.count = 1;
+        p.from[0] = x0;
+        p.to[0] = x1;
+        return p;
+    }
+    if (x0 < c->from) {
+        p.from[p.count] = x0;
+        p.to[p.count++] = c->from;
+    }
+    if (c->to < x1) {
+        p.from[p.count] = c->to;
+        p.to[p.count++] = x1;
+    }
+    return p;
 }
 
 void Target::endHiding() { probing_ = false; }
@@ -642,21 +681,24 @@ void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
     if (x0 >= x1 || y0 >= y1 || c.a == 0)
         return;
     if (probing_) {
-        if (c.a == 255 && blend == Blend::Alpha && x0 == 0 && x1 == width_)
+        if (c.a == 255 && blend == Blend::Alpha)
             for (int y = y0; y < y1; ++y)
-                hide(y);
+                cover(y, x0, x1);
         return;
     }
     std::uint32_t src = pack(c);
     for (int y = y0; y < y1; ++y) {
         if (hiddenLater(y))
             continue;
-        stats_.pixels += x1 - x0;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
-        if (blend == Blend::Alpha && c.a == 255)
-            std::fill(row + x0, row + x1, src);
-        else
-            solidRow(row, x0, x1, src, blend);
+        Pieces parts = visible(y, x0, x1);
+        for (int i = 0; i < parts.count; ++i) {
+            stats_.pixels += parts.to[i] - parts.from[i];
+            if (blend == Blend::Alpha && c.a == 255)
+                std::fill(row + parts.from[i], row + parts.to[i], src);
+            else
+                solidRow(row, parts.from[i], parts.to[i], src, blend);
+        }
     }
 }
 
@@ -688,7 +730,9 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         solidRect(firstPixel(minX), firstPixel(minY), firstPixel(maxX), firstPixel(maxY), tint, blend);
         return;
     }
-    if (probing_ && (!texture || texture->rows.empty()))
+    // Pictures with nothing opaque, or too small to cover part of a row worth skipping, cover
+    // nothing.
+    if (probing_ && (!texture || !texture->coversAny || maxX - minX < static_cast<float>(kWorthSkipping)))
         return;
 
     float dsdx = q.axisVY / det, dsdy = -q.axisVX / det;
@@ -727,25 +771,34 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         if (x0 >= x1)
             continue;
         if (probing_) {
-            // The row is hidden when every one of its pixels takes an opaque texel (columns
-            // outside the texture are left out when drawn, so they must not occur).
+            // Pixels are covered where they take an opaque texel (columns outside the texture
+            // are left out when drawn, so they must not count).
+            if (stepY != 0 || stepX == 0)
+                continue;
             float xc = static_cast<float>(x0) + 0.5f;
             float t = tRow + dtdx * xc;
             int fx = static_cast<int>(std::lround(((q.u0 * texW) + (sRow + dsdx * xc) * du - 0.5f) * 65536.0f)) + 0x8000;
             int fy = static_cast<int>(std::lround(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f)) + 0x8000;
-            if (x0 != 0 || x1 != width_ || stepY != 0 || stepX == 0)
-                continue;
             const Texture::Row& r = texture->rows[static_cast<std::size_t>(std::clamp(fy >> 16, 0, texture->height - 1))];
-            if (!r.opaque || r.first != 0 || r.last != texture->width || r.gapFirst != r.gapLast)
+            if (!r.opaque || r.first >= r.last)
                 continue;
-            long xa, xb;
-            columnsToPixels(0, texture->width, x0, fx, stepX, xa, xb);
-            if (xa <= 0 && xb >= width_)
-                hide(y);
+            // The opaque texels: the row's visible run less its gap.
+            bool gap = r.gapFirst < r.gapLast;
+            const long runs[2][2] = {{r.first, gap ? r.gapFirst : r.last}, {gap ? r.gapLast : r.last, r.last}};
+            for (const auto& run : runs) {
+                if (run[0] >= run[1])
+                    continue;
+                long xa, xb;
+                columnsToPixels(run[0], run[1], x0, fx, stepX, xa, xb);
+                long a = std::max<long>(x0, xa), b = std::min<long>(x1, xb);
+                if (a < b)
+                    cover(y, static_cast<int>(a), static_cast<int>(b));
+            }
             continue;
         }
-        stats_.pixels += x1 - x0;
         std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y) * pitch_;
+        if (!texture || smooth)
+            stats_.pixels += x1 - x0;
         if (!texture) {
             if (blend == Blend::Additive)
                 for (int x = x0; x < x1; ++x)
@@ -766,10 +819,23 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
             // common case and the cheap one.
             fx += 0x8000;
             fy += 0x8000;
-            // Pictures drawn larger than painted repeat each texture row over several rows.
-            bool repeat = y == last.y + 1 && x0 == last.x0 && x1 == last.x1 && fx == last.fx && (fy >> 16) == last.ty;
-            nearestRow(row, x0, x1, *texture, fx, fy, stepX, stepY, tint, blend, repeat ? row - pitch_ : nullptr);
-            last = {y, x0, x1, fx, fy >> 16};
+            Pieces parts = visible(y, x0, x1);
+            if (parts.count == 1 && parts.from[0] == x0 && parts.to[0] == x1) {
+                // Pictures drawn larger than painted repeat each texture row over several rows.
+                bool repeat = y == last.y + 1 && x0 == last.x0 && x1 == last.x1 && fx == last.fx && (fy >> 16) == last.ty;
+                nearestRow(row, x0, x1, *texture, fx, fy, stepX, stepY, tint, blend, repeat ? row - pitch_ : nullptr);
+                last = {y, x0, x1, fx, fy >> 16};
+                stats_.pixels += x1 - x0;
+                continue;
+            }
+            // Part of the row lies under a later opaque picture: the rest is drawn as it would
+            // have been, texel for texel.
+            for (int i = 0; i < parts.count; ++i) {
+                int skip = parts.from[i] - x0;
+                nearestRow(row, parts.from[i], parts.to[i], *texture, fx + skip * stepX, fy + skip * stepY, stepX, stepY, tint, blend, nullptr);
+                stats_.pixels += parts.to[i] - parts.from[i];
+            }
+            last.y = -2;
             continue;
         }
         for (int x = x0; x < x1; ++x, fx += stepX, fy += stepY) {

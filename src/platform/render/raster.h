@@ -28,6 +28,8 @@ struct Texture {
     std::vector<Row> rows;
     /// Every texel is fully opaque (set by analyse).
     bool opaque = false;
+    /// Some row has an opaque run (set by analyse): only then can the picture hide what lies beneath.
+    bool coversAny = false;
 
     /// Fills rows; call once the pixels are final.
     void analyse();
@@ -106,6 +108,14 @@ public:
 private:
     bool hiddenLater(int y) const { return !hidden_.empty() && hidden_[static_cast<std::size_t>(y - rowBegin_)] > command_; }
     void hide(int y) { hidden_[static_cast<std::size_t>(y - rowBegin_)] = command_; }
+    /// Pixels [from, to) of row y are covered opaquely by the primitive being probed.
+    void cover(int y, int from, int to);
+    /// [x0, x1) of row y less the part a later primitive covers: none, one or two pieces.
+    struct Pieces {
+        int count = 0;
+        int from[2], to[2];
+    };
+    Pieces visible(int y, int x0, int x1) const;
     void solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend);
     void settleClearFor(const Quad* q, const Texture* texture, Rgba tint, Blend blend);
 
@@ -121,6 +131,12 @@ private:
     int command_ = 0;
     /// Per row of the clip, the last command that covers it wholly, -1 for none.
     std::vector<int> hidden_;
+    /// Per row of the clip, the widest part that a command covers without covering the whole row.
+    struct Cover {
+        int command = -1;
+        int from = 0, to = 0;
+    };
+    std::vector<Cover> covers_;
     std::uint32_t clearColor_ = 0;
     Stats stats_;
 };

@@ -224,11 +224,23 @@ TEST(RasterTriangles, FillThePixelsWhoseCentresLieInside)
     }
 }
 
+/// 16 x 1 opaque texels but for a clear one near the left end.
+Texture gappedTexture()
+{
+    Texture t;
+    t.width = 16;
+    t.height = 1;
+    for (int x = 0; x < 16; ++x)
+        t.pixels.push_back(x == 1 ? 0u : join(255, x * 16, 255 - x * 9, 90));
+    t.analyse();
+    return t;
+}
+
 /// One frame's worth of primitives of every kind, some crossing the band edges below, and rows
-/// that a later opaque band of texture and a solid bar cover from edge to edge (what lies beneath
-/// there is skipped, and must not show).
+/// that a later opaque band of texture and a solid bar cover from edge to edge, or over most of
+/// the row (what lies beneath there is skipped, and must not show).
 template <class Surface>
-void drawScene(Surface& s, const Texture& tex)
+void drawScene(Surface& s, const Texture& tex, const Texture& gapped)
 {
     s.clearLater(0x203040u);
     Quad rotated{3.5f, 1.2f, 20.0f, 6.0f, -5.0f, 17.0f};
@@ -246,20 +258,24 @@ void drawScene(Surface& s, const Texture& tex)
     s.quad(Quad{-2.0f, 8.0f, 44.0f, 0.0f, 0.0f, 7.0f, 0.0f, 1.0f / 3, 1.0f, 2.0f / 3}, &tex, {120, 200, 40, 255}, Blend::Alpha);
     s.quad(Quad{0.0f, 19.0f, 40.0f, 0.0f, 0.0f, 2.0f}, nullptr, {10, 20, 30, 255}, Blend::Alpha);
     s.quad(Quad{6.0f, 7.0f, 9.0f, 0.0f, 0.0f, 13.0f}, &tex, {255, 255, 255, 255}, Blend::Alpha);
+    // Opaque over most of rows 3 to 5 but for the clear texel's pixels, and a bar over most of
+    // rows 16 and 17.
+    s.quad(Quad{1.0f, 3.0f, 39.0f, 0.0f, 0.0f, 3.0f}, &gapped, {255, 255, 255, 255}, Blend::Alpha);
+    s.quad(Quad{2.0f, 16.0f, 35.0f, 0.0f, 0.0f, 2.0f}, nullptr, {70, 140, 210, 255}, Blend::Alpha);
     s.settleClear();
 }
 
 TEST(RasterBands, DrawTheSamePixelsAsOnePass)
 {
-    Texture tex = sampleTexture();
+    Texture tex = sampleTexture(), gapped = gappedTexture();
     const int w = 40, h = 23;
     std::vector<std::uint32_t> whole(w * h, 0x11u), banded(w * h, 0x22u);
     Target direct;
     direct.bind(whole.data(), w, h, w);
-    drawScene(direct, tex);
+    drawScene(direct, tex, gapped);
 
     DrawList list;
-    drawScene(list, tex);
+    drawScene(list, tex, gapped);
     long pixels = 0;
     const int edges[] = {0, 5, 6, 17, h};
     for (int i = 0; i + 1 < 5; ++i) {
@@ -272,7 +288,7 @@ TEST(RasterBands, DrawTheSamePixelsAsOnePass)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             ASSERT_EQ(banded[y * w + x], whole[y * w + x]) << "pixel " << x << ", " << y;
-    // Rows hidden under the opaque ones are not drawn at all.
+    // Rows and parts of rows hidden under the opaque ones are not drawn at all.
     EXPECT_LT(pixels, direct.stats().pixels);
 }
 
