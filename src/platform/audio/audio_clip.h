@@ -2,8 +2,8 @@
 // Sound clips. None ship as files: the AudioLibrary synthesises each by name, once per process,
 // when its sound is first needed. Naming a clip (a scene field, AudioLibrary::get) costs nothing;
 // with the sound device open, the clips a scene names are made on a worker thread while the game
-// goes on, and a voice that starts before its clip is ready waits for it. Without sound only a
-// one-shot's length is ever needed, so music is never made at all.
+// goes on, and a voice that starts before its clip is ready sounds once the worker has made it.
+// Without sound only a one-shot's length is ever needed, so music is never made at all.
 //
 // Names: footstep-land, landing-land, footstep-water, landing-water, footstep-metal,
 // landing-metal, footstep-wood, landing-wood, key-pickup, door-open, door-close,
@@ -95,6 +95,8 @@ public:
     /// While on (the sound device is open), every clip named from now on, and those named
     /// before and not made yet, is synthesised on the worker thread.
     void setMakeAhead(bool on);
+    /// Has the worker synthesise the clip (any clip, named here or not) if it is not made yet.
+    void makeSoon(const AudioClip& clip);
     /// Waits until the worker has made everything asked of it.
     void waitForWorker();
 
@@ -107,7 +109,7 @@ public:
 private:
     struct Worker;
     AudioLibrary();
-    void makeAhead(AudioClip& clip);
+    void makeAhead(const AudioClip& clip);
 
     std::vector<std::unique_ptr<AudioClip>> clips_;
     bool makeAhead_ = false;

@@ -52,7 +52,7 @@ struct AudioLibrary::Worker {
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::deque<AudioClip*> queue;
+    std::deque<const AudioClip*> queue;
     bool busy = false;
     bool stopping = false;
     std::thread thread{[this] { run(); }};
@@ -68,7 +68,7 @@ struct AudioLibrary::Worker {
         thread.join();
     }
 
-    void add(AudioClip& clip)
+    void add(const AudioClip& clip)
     {
         {
             std::lock_guard lock(mutex);
@@ -86,7 +86,7 @@ struct AudioLibrary::Worker {
     void run()
     {
         for (;;) {
-            AudioClip* clip;
+            const AudioClip* clip;
             {
                 std::unique_lock lock(mutex);
                 wake.wait(lock, [this] { return stopping || !queue.empty(); });
@@ -155,7 +155,9 @@ void AudioLibrary::setMakeAhead(bool on)
             makeAhead(*c);
 }
 
-void AudioLibrary::makeAhead(AudioClip& clip)
+void AudioLibrary::makeSoon(const AudioClip& clip) { makeAhead(clip); }
+
+void AudioLibrary::makeAhead(const AudioClip& clip)
 {
     if (clip.made())
         return;

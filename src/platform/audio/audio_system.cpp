@@ -75,6 +75,14 @@ void AudioSystem::preUpdate()
         Voice& v = voices_[static_cast<std::size_t>(i)];
         if (!v.source)
             continue;
+        if (v.waiting) {
+            // The frame goes on while the worker synthesises; the sound starts once it is there.
+            if (!v.clip->made())
+                continue;
+            v.waiting = false;
+            backend_->start(i, *v.clip, v.loop, v.level);
+            continue;
+        }
         v.elapsed += dt;
         const bool timeUp = !v.loop && v.elapsed >= v.clip->length();
         if (timeUp) {
@@ -138,6 +146,13 @@ void AudioSystem::start(int index, AudioSource& source, const AudioClip& clip, f
     v = Voice{&source, &clip, scale, main, loop, 0.0, -1.0f, ++started_};
     v.level = levelOf(v);
     ++source.voices_;
+    // A clip not made yet would hold the frame for its synthesis (a tenth of a second for a
+    // tune); the voice waits for the worker instead.
+    if (!backend_->silent() && !clip.made()) {
+        v.waiting = true;
+        AudioLibrary::shared().makeSoon(clip);
+        return;
+    }
     backend_->start(index, clip, loop, v.level);
 }
 
@@ -195,6 +210,8 @@ void AudioSystem::loopChanged(AudioSource& source)
         if (v.source != &source || !v.main || v.loop == source.loop_)
             continue;
         v.loop = source.loop_;
+        if (v.waiting)
+            continue; // it starts with the flag as it is then
         if (v.loop) {
             backend_->stopAfter(i, -1);
         } else {

@@ -1,12 +1,16 @@
 #include "audio_test_engine.h"
 
+#include "platform/audio/recipes.h"
 #include "platform/core/log.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace gloam::test {
 namespace {
@@ -76,6 +80,59 @@ TEST(AudioMixer, PlaysStopsAndSetsLevelsOnTheMixerChannels)
     EXPECT_FALSE(motor.isPlaying());
     e.frames(30); // past the footstep's end on the frame clock
     EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(audio.activeVoices(), 0);
+}
+
+std::atomic<bool> tuneMayFinish{false};
+
+// A tune whose synthesis lasts until the test lets it finish (or five seconds, so that a frame
+// that waited for it cannot hang the suite).
+synth::Pcm makeHeldTune()
+{
+    for (int i = 0; i < 500 && !tuneMayFinish; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return {2, std::vector<float>(2 * 44100, 0.1f)};
+}
+
+// A tune still being synthesised must not hold the frames (the title's would hold its first
+// frame a tenth of a second): the voice plays on the game's side at once and sounds from the
+// frame after the worker has made it, its clock standing until then.
+TEST(AudioMixer, AVoiceWhoseClipIsStillBeingMadeStartsWhenTheWorkerHasMadeIt)
+{
+    AudioDriver driver("dummy");
+    AudioClip tune("test-held-tune", true, makeHeldTune);
+    tuneMayFinish = false;
+    TestEngine e;
+    std::string error;
+    std::unique_ptr<AudioSystem> made = AudioSystem::createMixer(e.engine(), error);
+    AudioSystem& audio = *made;
+    e.engine().addSystem(std::move(made));
+    ASSERT_FALSE(audio.silent()) << error;
+    e.load(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "loop": true, "playOnAwake": false}]}]})");
+    AudioSource& radio = *e.scene().find("Radio")->getComponent<AudioSource>();
+    radio.setClip(&tune);
+
+    auto started = std::chrono::steady_clock::now();
+    radio.play();
+    radio.setVolume(0.5f);
+    radio.setLoop(false);
+    radio.setLoop(true);
+    e.frames(5);
+    double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(spent, 2.0) << "the frames waited for the synthesis";
+    EXPECT_FALSE(tune.made());
+    EXPECT_TRUE(radio.isPlaying());
+    EXPECT_EQ(audio.voice(0).elapsed, 0.0) << "its clock stands while it waits";
+
+    tuneMayFinish = true;
+    AudioLibrary::shared().waitForWorker();
+    ASSERT_TRUE(tune.made());
+    e.frames(1); // starts it
+    e.frames(10);
+    EXPECT_NEAR(audio.voice(0).elapsed, 0.2, 1e-6);
+    EXPECT_FLOAT_EQ(audio.voice(0).level, 0.5f);
+    EXPECT_TRUE(audio.voice(0).loop);
+    radio.stop();
     EXPECT_EQ(audio.activeVoices(), 0);
 }
 
