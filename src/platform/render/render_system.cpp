@@ -14,8 +14,16 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <unistd.h>
+#endif
 
 namespace gloam {
 
@@ -27,8 +35,37 @@ constexpr long kMaxFramePixels = 1920L * 1080L;
 constexpr int kBandRows = 32;
 constexpr std::size_t kMaxBands = 64;
 
-// Set while the program loads, before main: the first frame's delay is measured from here.
-const std::chrono::steady_clock::time_point kLaunch = std::chrono::steady_clock::now();
+// Set while the program loads, before main, after the libraries were linked in.
+const std::chrono::steady_clock::time_point kLoaded = std::chrono::steady_clock::now();
+
+/// Milliseconds since the process was started. Linux says when in clock ticks since boot,
+/// rounded down, so this never understates the wait (the linking of the libraries included);
+/// elsewhere it counts from the program's own load.
+double msSinceLaunch()
+{
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    std::ifstream in("/proc/self/stat");
+    std::string line;
+    std::getline(in, line);
+    std::size_t close = line.rfind(')'); // the program's name may hold spaces and brackets
+    if (close != std::string::npos) {
+        std::istringstream fields(line.substr(close + 1));
+        std::string field;
+        // The start time is the 22nd field; the state, the 3rd, follows the name.
+        for (int i = 3; i <= 22 && (fields >> field); ++i)
+            if (i == 22) {
+                timespec now{};
+                long ticks = sysconf(_SC_CLK_TCK);
+                char* end = nullptr;
+                double started = std::strtod(field.c_str(), &end);
+                if (end != field.c_str() && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0)
+                    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6 -
+                           started * 1e3 / static_cast<double>(ticks);
+            }
+    }
+#endif
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLoaded).count();
+}
 
 template <class T>
 struct Listed {
@@ -244,7 +281,7 @@ struct RenderSystem::Impl {
         presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
         if (!presented) {
             presented = true;
-            auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kLaunch).count();
+            double ms = msSinceLaunch();
             log::info("render: first frame shown " + std::to_string(static_cast<long>(ms)) + " ms after launch");
         }
     }
