@@ -1,7 +1,8 @@
-// The desktop window: an SDL window whose accelerated renderer scales a streaming texture of the
-// frame to the drawable (the frame is smaller on very large windows). Making the renderer takes
-// a while on some systems (a tenth of a second with a software GL), so it is made once the first
-// frame is being painted, alongside the painting.
+// The desktop window. The frame is drawn in software, so while it is the window's size it is
+// copied into the window's own pixels (SDL's software renderer on the window surface), which
+// open at once; only a window larger than the frame gets an accelerated renderer that scales a
+// streaming texture of the frame up (making one takes a tenth of a second on a software GL).
+// The renderer is made once the first frame is being painted, alongside the painting.
 #include "platform/render/presenter.h"
 
 #include "platform/core/log.h"
@@ -50,18 +51,18 @@ public:
             error = "the window has no renderer";
             return false;
         }
-        // vsync paces the window to the display instead of spinning the CPU.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) {
-            log::warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); presenting in software");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
+        // The frame is drawn in software already, so a frame the window's size goes straight to
+        // the window's own pixels, which open at once; a GPU renderer (a tenth of a second to make
+        // on a software GL) is made only to scale a frame up to a larger window.
+        if (needsScaling())
+            makeAccelerated();
+        else
+            makeSoftware();
         if (!renderer_) {
             failed_ = true;
             error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         return streamWidth_ <= 0 || frameResized(streamWidth_, streamHeight_, error);
     }
 
@@ -88,6 +89,20 @@ public:
         streamHeight_ = height;
         if (!renderer_)
             return true; // made with the renderer
+        if (software_ && needsScaling()) {
+            // The window outgrew the frame (a large full screen): scaling wants the GPU.
+            if (stream_)
+                SDL_DestroyTexture(stream_);
+            stream_ = nullptr;
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+            makeAccelerated();
+            if (!renderer_) {
+                failed_ = true;
+                error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+                return false;
+            }
+        }
         if (stream_)
             SDL_DestroyTexture(stream_);
         stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -124,7 +139,38 @@ public:
     std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
 
 private:
+    /// The frame is smaller than the window's drawable, so it is shown scaled up.
+    bool needsScaling() const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        return streamWidth_ > 0 && (streamWidth_ < w || streamHeight_ < h);
+    }
+
+    void makeSoftware()
+    {
+        // The window's own pixels, not a hidden GPU texture standing in for them.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        software_ = renderer_ != nullptr;
+        if (!renderer_)
+            makeAccelerated();
+    }
+
+    void makeAccelerated()
+    {
+        // vsync paces the window to the display instead of spinning the CPU.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        software_ = false;
+        if (!renderer_) {
+            log::warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); presenting in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    }
+
     bool videoStarted_ = false;
+    bool software_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* stream_ = nullptr;
