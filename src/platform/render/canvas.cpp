@@ -5,13 +5,25 @@
 
 namespace gloam::art {
 
-Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed)
+Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed, bool cleared)
     : width_(std::max(width, 1)), height_(std::max(height, 1)), unitsWide_(unitsWide), unitsHigh_(unitsHigh), seed_(seed),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)), data_(pixels_.data()), rowBegin_(0),
-      rowEnd_(height_)
+      rowBegin_(0), rowEnd_(height_)
 {
+    // Raw storage: a large picture's pixels are first touched by the threads that paint them,
+    // not all at once here.
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    pixels_.reset(static_cast<Paint*>(::operator new[](count * sizeof(Paint))));
+    data_ = pixels_.get();
     pixel_ = 1.0f / static_cast<float>(height_);
     aspect_ = static_cast<float>(width_) * pixel_;
+    if (cleared)
+        clearRows();
+}
+
+void Canvas::clearRows()
+{
+    const std::size_t w = static_cast<std::size_t>(width_);
+    std::fill(data_ + static_cast<std::size_t>(rowBegin_) * w, data_ + static_cast<std::size_t>(rowEnd_) * w, Paint{});
 }
 
 Canvas::Canvas(Canvas& whole, int rowBegin, int rowEnd)
@@ -92,45 +104,5 @@ float smoothUnion(float a, float b, float k)
     return b + (a - b) * h - k * h * (1 - h);
 }
 
-float hash(std::uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xffffffu) / static_cast<float>(0xffffff);
-}
-
-float hash2(int x, int y, std::uint32_t seed)
-{
-    return hash(static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu);
-}
-
-float valueNoise(Vec2 p, std::uint32_t seed)
-{
-    float fx = std::floor(p.x), fy = std::floor(p.y);
-    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-    float tx = p.x - fx, ty = p.y - fy;
-    tx = tx * tx * (3 - 2 * tx);
-    ty = ty * ty * (3 - 2 * ty);
-    float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed);
-    float c = hash2(ix, iy + 1, seed), d = hash2(ix + 1, iy + 1, seed);
-    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
-}
-
-float fbm(Vec2 p, std::uint32_t seed, int octaves)
-{
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += valueNoise(p, seed + static_cast<std::uint32_t>(i) * 101u) * amp;
-        norm += amp;
-        p = p * 2.03f;
-        amp *= 0.5f;
-    }
-    return sum / norm;
-}
-
-Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 
 } // namespace gloam::art

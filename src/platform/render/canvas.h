@@ -5,7 +5,10 @@
 #include "platform/core/math.h"
 #include "platform/render/raster.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace gloam::art {
@@ -23,7 +26,9 @@ inline Paint paint(Color c, float coverage = 1)
 
 class Canvas {
 public:
-    Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed);
+    /// A clear picture; with cleared false its pixels are left as they come, each strip then
+    /// clears its own rows (clearRows) on the thread that paints it.
+    Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed, bool cleared = true);
     /// Rows [rowBegin, rowEnd) of whole, with its size and seed: shade and mask touch only those
     /// rows of whole's pixels, so strips of one picture can be painted on threads of their own.
     Canvas(Canvas& whole, int rowBegin, int rowEnd);
@@ -45,6 +50,9 @@ public:
     float cover(float d) const { return std::clamp(0.5f - d / pixel_, 0.0f, 1.0f); }
     /// Soft coverage over `soft` art units.
     static float soft(float d, float soft) { return std::clamp(0.5f - d / soft, 0.0f, 1.0f); }
+
+    /// Makes this canvas's rows clear.
+    void clearRows();
 
     /// Calls f(p) at each pixel centre (art coordinates) and lays what it returns over the pixel.
     template <class F>
@@ -85,7 +93,10 @@ private:
     int width_, height_;
     float aspect_, unitsWide_, unitsHigh_, pixel_;
     std::uint32_t seed_;
-    std::vector<Paint> pixels_;
+    struct Release {
+        void operator()(Paint* p) const { ::operator delete[](p); }
+    };
+    std::unique_ptr<Paint[], Release> pixels_;
     Paint* data_;
     int rowBegin_, rowEnd_;
 };
@@ -102,11 +113,47 @@ float sdEllipse(Vec2 p, Vec2 centre, Vec2 radii);
 float smoothUnion(float a, float b, float k);
 
 // Noise in 0..1.
-float hash(std::uint32_t x);
-float hash2(int x, int y, std::uint32_t seed);
-float valueNoise(Vec2 p, std::uint32_t seed);
-float fbm(Vec2 p, std::uint32_t seed, int octaves = 4);
 
-Color mix(Color a, Color b, float t);
+// Inline, as they are shaded at every pixel of every picture.
+inline float hash(std::uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xffffffu) / static_cast<float>(0xffffff);
+}
+
+inline float hash2(int x, int y, std::uint32_t seed)
+{
+    return hash(static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu);
+}
+
+inline float valueNoise(Vec2 p, std::uint32_t seed)
+{
+    float fx = std::floor(p.x), fy = std::floor(p.y);
+    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    float tx = p.x - fx, ty = p.y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed);
+    float c = hash2(ix, iy + 1, seed), d = hash2(ix + 1, iy + 1, seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+inline float fbm(Vec2 p, std::uint32_t seed, int octaves = 4)
+{
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += valueNoise(p, seed + static_cast<std::uint32_t>(i) * 101u) * amp;
+        norm += amp;
+        p = p * 2.03f;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+inline Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 
 } // namespace gloam::art

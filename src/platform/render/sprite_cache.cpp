@@ -119,7 +119,7 @@ void SpriteCache::startPainting(FrameWorkers& workers)
     for (std::size_t i = 0; i < wholeCount_; ++i) {
         const Job& job = pending_[i];
         canvases_.push_back(std::make_unique<art::Canvas>(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f),
-                                                          std::max(std::fabs(job.units.y), 1e-3f), 0x1234u));
+                                                          std::max(std::fabs(job.units.y), 1e-3f), 0x1234u, false));
         for (int y = 0; y < job.height; y += kStripRows)
             strips_.push_back({i, y, std::min(y + kStripRows, job.height)});
     }
@@ -128,6 +128,7 @@ void SpriteCache::startPainting(FrameWorkers& workers)
         const Strip& strip = cache.strips_[static_cast<std::size_t>(k)];
         const Job& job = cache.pending_[strip.job];
         art::Canvas rows(*cache.canvases_[strip.job], strip.rowBegin, strip.rowEnd);
+        rows.clearRows();
         if (job.art->paint)
             job.art->paint(rows);
     };
