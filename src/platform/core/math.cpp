@@ -24,12 +24,6 @@ Vec3 Vec3::moveTowards(Vec3 current, Vec3 target, float maxDelta)
     return current + d / dist * maxDelta;
 }
 
-Color Color::lerp(Color a, Color b, float t)
-{
-    t = clamp01(t);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 Quat Quat::axisAngle(Vec3 axis, float degrees)
 {
     Vec3 n = axis.normalized();

@@ -68,7 +68,7 @@ struct Color {
     static constexpr Color white() { return {1, 1, 1, 1}; }
     static constexpr Color black() { return {0, 0, 0, 1}; }
     constexpr Color withAlpha(float alpha) const { return {r, g, b, alpha}; }
-    static Color lerp(Color a, Color b, float t);
+    static inline Color lerp(Color a, Color b, float t);
 };
 
 struct Quat {
@@ -102,6 +102,12 @@ struct Mat4 {
 };
 
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// Inline: the painters mix colours at every pixel of every picture.
+inline Color Color::lerp(Color a, Color b, float t)
+{
+    t = clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline Vec3 lerp(Vec3 a, Vec3 b, float t) { t = clamp01(t); return a + (b - a) * t; }
 /// Equality within the engine's float tolerance (relative, with a tiny absolute floor).

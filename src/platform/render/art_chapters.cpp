@@ -68,21 +68,50 @@ void paintSky(Canvas& c)
     }
 }
 
+/// The fields' windmills, as far as they are the same at every pixel: each one's post, foot,
+/// hub and blade tips are worked out once a picture, not at each pixel twice.
+struct Mill {
+    float mx, base;
+    Vec2 hub;
+    std::array<Vec2, 4> tips;
+};
+using Mills = std::array<Mill, 4>;
+
+Mills millsFor(float w)
+{
+    Mills mills{};
+    const float posts[4] = {w * 0.12f, w * 0.41f, w * 0.63f, w * 0.88f};
+    for (int m = 0; m < 4; ++m) {
+        Mill& mill = mills[static_cast<std::size_t>(m)];
+        float mx = posts[m];
+        mill.mx = mx;
+        mill.base = 0.22f + 0.05f * std::sin(mx * 2.1f) + 0.03f * std::sin(mx * 5.3f + 1.0f);
+        mill.hub = {mx, mill.base + 0.33f};
+        float turn = mx * 3.0f;
+        for (int i = 0; i < 4; ++i) {
+            float a = turn + static_cast<float>(i) * 1.5707963f;
+            mill.tips[static_cast<std::size_t>(i)] = mill.hub + Vec2{std::cos(a), std::sin(a)} * 0.16f;
+        }
+    }
+    return mills;
+}
+
 /// Rolling hills with a fence line and two windmills. Distances at or beyond `far` only need to
 /// say so (what is that far is not shown), which lets a windmill out of reach be skipped.
-float sdFields(Vec2 p, float w, float far)
+float sdFields(Vec2 p, const Mills& mills, float far)
 {
-    float hill = p.y - (0.22f + 0.05f * std::sin(p.x * 2.1f) + 0.03f * std::sin(p.x * 5.3f + 1.0f));
+    float swell = std::sin(p.x * 2.1f);
+    float hill = p.y - (0.22f + 0.05f * swell + 0.03f * std::sin(p.x * 5.3f + 1.0f));
     float d = hill;
     // Fence posts and rails along the near slope.
     float post = std::fabs(std::fmod(p.x + 10.0f, 0.09f) - 0.045f) - 0.004f;
-    float fenceTop = 0.3f + 0.05f * std::sin(p.x * 2.1f);
+    float fenceTop = 0.3f + 0.05f * swell;
     float posts = std::max(post, std::max(p.y - fenceTop, -(p.y - fenceTop + 0.09f)));
     float rail = std::fabs(p.y - fenceTop + 0.03f) - 0.003f;
     rail = std::max(rail, hill - 0.12f);
     d = std::min({d, posts, std::max(rail, -hill - 0.2f)});
-    for (float mx : {w * 0.12f, w * 0.41f, w * 0.63f, w * 0.88f}) {
-        float base = 0.22f + 0.05f * std::sin(mx * 2.1f) + 0.03f * std::sin(mx * 5.3f + 1.0f);
+    for (const Mill& mill : mills) {
+        float mx = mill.mx, base = mill.base;
         // The mill lies within 0.18 of its post and between its foot and its top blade; nothing
         // in it is nearer than that box, so when the box is no nearer than what is found already
         // (or is far), the mill cannot change what is drawn.
@@ -90,14 +119,10 @@ float sdFields(Vec2 p, float w, float far)
         if (outside >= std::min(d, far))
             continue;
         float tower = sdSegment(p, {mx, base}, {mx, base + 0.32f}, 0.028f, 0.012f);
-        Vec2 hub{mx, base + 0.33f};
         float blades = 1e9f;
-        float turn = mx * 3.0f;
-        for (int i = 0; i < 4; ++i) {
-            float a = turn + static_cast<float>(i) * 1.5707963f;
-            blades = std::min(blades, sdSegment(p, hub, hub + Vec2{std::cos(a), std::sin(a)} * 0.16f, 0.006f, 0.02f));
-        }
-        d = std::min({d, tower, blades, sdCircle(p, hub, 0.012f)});
+        for (const Vec2& tip : mill.tips)
+            blades = std::min(blades, sdSegment(p, mill.hub, tip, 0.006f, 0.02f));
+        d = std::min({d, tower, blades, sdCircle(p, mill.hub, 0.012f)});
     }
     return d;
 }
@@ -166,9 +191,10 @@ void paintSkyline(Canvas& c)
     float w = c.aspect();
     Color haze = mix(s.horizon, kSilhouette, 0.55f);
     Color rim = mix(haze, s.glow, 0.35f);
+    const Mills mills = Chapter == 1 ? millsFor(w) : Mills{};
     auto sd = [&](Vec2 p) {
         switch (Chapter) {
-        case 1: return sdFields(p, w, c.pixel());
+        case 1: return sdFields(p, mills, c.pixel());
         case 2: return sdRoofs(p, w);
         case 3: return sdWorks(p, w);
         default: return sdMachine(p, w);
