@@ -1,6 +1,7 @@
 // SDL_mixer output: one channel per voice, each clip converted once to the device's format.
 #include "platform/audio/audio_backend.h"
 #include "platform/audio/audio_clip.h"
+#include "platform/core/shared_library.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,12 +15,42 @@
 namespace gloam::audio_detail {
 namespace {
 
+// SDL_mixer is loaded when the sound device is opened: linked in, it and the codecs it pulls in
+// took a third of a headless stage's start, which never sounds.
+struct Mixer {
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_ExpireChannel) ExpireChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+
+    bool load(std::string& error)
+    {
+        static SharedLibrary library{"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"};
+        return library.open(error) && library.find("Mix_OpenAudio", OpenAudio, error) &&
+               library.find("Mix_QuerySpec", QuerySpec, error) && library.find("Mix_CloseAudio", CloseAudio, error) &&
+               library.find("Mix_AllocateChannels", AllocateChannels, error) &&
+               library.find("Mix_QuickLoad_RAW", QuickLoad_RAW, error) && library.find("Mix_FreeChunk", FreeChunk, error) &&
+               library.find("Mix_PlayChannel", PlayChannel, error) && library.find("Mix_Volume", Volume, error) &&
+               library.find("Mix_HaltChannel", HaltChannel, error) && library.find("Mix_ExpireChannel", ExpireChannel, error) &&
+               library.find("Mix_Playing", Playing, error);
+    }
+};
+
+Mixer mix;
+
 class MixerBackend : public Backend {
 public:
     MixerBackend(int channels, int frequency, Uint16 format, int deviceChannels)
         : frequency_(frequency), format_(format), deviceChannels_(deviceChannels)
     {
-        Mix_AllocateChannels(channels);
+        mix.AllocateChannels(channels);
         volumes_.assign(static_cast<std::size_t>(channels), -1);
         AudioLibrary::shared().setMakeAhead(true);
         prepare();
@@ -28,10 +59,10 @@ public:
     ~MixerBackend() override
     {
         AudioLibrary::shared().setMakeAhead(false);
-        Mix_HaltChannel(-1);
+        mix.HaltChannel(-1);
         for (auto& [clip, chunk] : chunks_)
-            Mix_FreeChunk(chunk.chunk);
-        Mix_CloseAudio();
+            mix.FreeChunk(chunk.chunk);
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -52,7 +83,7 @@ public:
         if (!chunk)
             return;
         setLevel(voice, level);
-        Mix_PlayChannel(voice, chunk, loop ? -1 : 0);
+        mix.PlayChannel(voice, chunk, loop ? -1 : 0);
     }
 
     void setLevel(int voice, float level) override
@@ -62,18 +93,18 @@ public:
         if (volume == applied)
             return;
         applied = volume;
-        Mix_Volume(voice, volume);
+        mix.Volume(voice, volume);
     }
 
-    void stop(int voice) override { Mix_HaltChannel(voice); }
+    void stop(int voice) override { mix.HaltChannel(voice); }
 
     void stopAfter(int voice, double seconds) override
     {
         // SDL_mixer reads 0 as "no limit": a pass about to end still gets its millisecond.
-        Mix_ExpireChannel(voice, seconds < 0 ? -1 : std::max(1, static_cast<int>(std::lround(seconds * 1000))));
+        mix.ExpireChannel(voice, seconds < 0 ? -1 : std::max(1, static_cast<int>(std::lround(seconds * 1000))));
     }
 
-    bool sounding(int voice) const override { return Mix_Playing(voice) != 0; }
+    bool sounding(int voice) const override { return mix.Playing(voice) != 0; }
 
 private:
     struct Chunk {
@@ -102,7 +133,7 @@ private:
                 return nullptr;
             c.data.resize(static_cast<std::size_t>(cvt.len_cvt));
         }
-        c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+        c.chunk = mix.QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
         return c.chunk;
     }
 
@@ -117,21 +148,26 @@ private:
 
 std::unique_ptr<Backend> openMixer(int channels, std::string& error)
 {
+    std::string missing;
+    if (!mix.load(missing)) {
+        error = "the sound mixer could not be loaded: " + missing;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("the audio system could not start: ") + SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = std::string("the audio device could not be opened: ") + Mix_GetError();
+    if (mix.OpenAudio(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = std::string("the audio device could not be opened: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0;
     Uint16 format = 0;
     int deviceChannels = 0;
-    if (Mix_QuerySpec(&frequency, &format, &deviceChannels) == 0) {
-        error = std::string("the audio device gave no format: ") + Mix_GetError();
-        Mix_CloseAudio();
+    if (mix.QuerySpec(&frequency, &format, &deviceChannels) == 0) {
+        error = std::string("the audio device gave no format: ") + SDL_GetError();
+        mix.CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
