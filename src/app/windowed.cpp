@@ -89,6 +89,10 @@ int runWindowed(const Options& options, std::ostream& err)
             std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
     }
 
+    if (!renderer.windowError().empty()) {
+        err << "gloam: cannot open the game window (" << renderer.windowError() << "); without a display, run with --headless\n";
+        return 1;
+    }
     if (recording) {
         if (!writeFailed && !writer.flush(recorder.replay(), error)) {
             err << "gloam: " << error << '\n';

@@ -93,6 +93,7 @@ struct RenderSystem::Impl {
     std::unique_ptr<render_detail::Presenter> presenter;
     bool presented = false;
     bool presenterReady = false;
+    std::string windowError;
     bool isFullscreen = false;
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
@@ -235,11 +236,10 @@ struct RenderSystem::Impl {
     {
         sprites.startPainting(workers);
         if (presenter && !presenterReady) {
-            // The window's renderer is made while the first frame's pictures are painted.
-            std::string error;
+            // The window opens while the first frame's pictures are painted.
             presenterReady = true;
-            if (!presenter->prepare(error)) {
-                log::error("render: " + error);
+            if (!presenter->prepare(windowError)) {
+                log::error("render: " + windowError);
                 engine->quit();
             }
         }
@@ -276,7 +276,7 @@ struct RenderSystem::Impl {
 
     void present()
     {
-        if (!presenter)
+        if (!presenter || !windowError.empty())
             return;
         presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
         if (!presented) {
@@ -328,7 +328,7 @@ void RenderSystem::attach(Engine& engine)
     int w = 0, h = 0;
     if (impl_->presenter && impl_->presenter->outputSize(w, h))
         engine.screen() = {w, h};
-    else if (!impl_->presenter && !impl_->frame.empty())
+    else if (!impl_->frame.empty()) // headless, or the window is still to open at the size asked
         engine.screen() = {impl_->frameWidth, impl_->frameHeight};
 }
 
@@ -388,6 +388,7 @@ float RenderSystem::uiScale() const
 }
 
 bool RenderSystem::windowed() const { return impl_->presenter != nullptr; }
+const std::string& RenderSystem::windowError() const { return impl_->windowError; }
 std::uint32_t RenderSystem::windowId() const { return impl_->presenter ? impl_->presenter->windowId() : 0; }
 
 void RenderSystem::toggleFullscreen()

@@ -24,7 +24,8 @@ class Scene;
 
 class RenderSystem : public EngineSystem {
 public:
-    /// A resizable window of width x height pixels with vsync; null with error set on failure.
+    /// A resizable window of width x height pixels, opened while the first frame is painted
+    /// (windowError says why when it cannot be); null with error set on failure.
     static std::unique_ptr<RenderSystem> createWindowed(const std::string& title, int width, int height, std::string& error);
     /// No window: frames of the engine's screen size (set to width x height when attached).
     static std::unique_ptr<RenderSystem> createHeadless(int width, int height);
@@ -56,6 +57,8 @@ public:
     float uiScale() const;
 
     bool windowed() const;
+    /// Why the window could not be opened or shown (the engine was told to quit); empty while fine.
+    const std::string& windowError() const;
     /// The platform's window id, 0 without a window.
     std::uint32_t windowId() const;
     void toggleFullscreen();

@@ -1,14 +1,21 @@
-// The desktop window. The frame is drawn in software, so while it is the window's size it is
-// copied into the window's own pixels (SDL's software renderer on the window surface), which
-// open at once; only a window larger than the frame gets an accelerated renderer that scales a
-// streaming texture of the frame up (making one takes a tenth of a second on a software GL).
-// The renderer is made once the first frame is being painted, alongside the painting.
+// The desktop window. It opens while the first frame's pictures are being painted on the
+// worker threads (starting the video system and mapping a window take a few hundredths of a
+// second), and the frame is drawn in software, so while it is the window's size it is copied into
+// the window's own pixels (SDL's software renderer on the window surface), which open at once;
+// only a window larger than the frame gets an accelerated renderer that scales a streaming
+// texture of the frame up (making one takes a tenth of a second on a software GL).
 #include "platform/render/presenter.h"
 
 #include "platform/core/log.h"
+#include "platform/core/shared_library.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace gloam::render_detail {
 namespace {
@@ -27,49 +34,37 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    bool open(const std::string& title, int width, int height, std::string& error)
-    {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start the video system: ") + SDL_GetError();
-            return false;
-        }
-        videoStarted_ = true;
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            return false;
-        }
-        return true;
-    }
+    SdlPresenter(std::string title, int width, int height) : title_(std::move(title)), width_(width), height_(height) {}
 
     bool prepare(std::string& error) override
     {
         if (renderer_)
             return true;
         if (failed_) {
-            error = "the window has no renderer";
+            error = failure_;
             return false;
         }
-        // The frame is drawn in software already, so a frame the window's size goes straight to
-        // the window's own pixels, which open at once; a GPU renderer (a tenth of a second to make
-        // on a software GL) is made only to scale a frame up to a larger window.
-        if (needsScaling())
-            makeAccelerated();
-        else
-            makeSoftware();
-        if (!renderer_) {
+        if (!openWindow(error) || !makeRenderer(error)) {
             failed_ = true;
-            error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            failure_ = error;
             return false;
         }
-        return streamWidth_ <= 0 || frameResized(streamWidth_, streamHeight_, error);
+        if (streamWidth_ > 0 && !frameResized(streamWidth_, streamHeight_, error))
+            return false;
+        // The first showing of the window's pixels waits on the display (a hundredth of a
+        // second under X); done now, with the window's own black, it is not in the first frame's way.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return true;
     }
 
     bool outputSize(int& width, int& height) const override
     {
         int w = 0, h = 0;
-        if (renderer_) {
+        if (!window_) {
+            return false; // the frame keeps the size asked for until the window is there
+        } else if (renderer_) {
             if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
                 return false;
         } else {
@@ -99,17 +94,19 @@ public:
             makeAccelerated();
             if (!renderer_) {
                 failed_ = true;
-                error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+                failure_ = error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
                 return false;
             }
         }
         if (stream_)
             SDL_DestroyTexture(stream_);
-        stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // The frame is opaque: its alpha byte is ignored, so it is copied, never blended.
+        stream_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         if (!stream_) {
             error = std::string("cannot make the window's frame texture: ") + SDL_GetError();
             return false;
         }
+        SDL_SetTextureBlendMode(stream_, SDL_BLENDMODE_NONE);
         return true;
     }
 
@@ -121,14 +118,23 @@ public:
         if (!stream_)
             return;
         SDL_UpdateTexture(stream_, nullptr, argb, pitch * 4);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+        if (!software_) {
+            // The texture covers the whole window in software, so only a scaled one needs this.
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
         SDL_RenderCopy(renderer_, stream_, nullptr, nullptr);
+        if (software_)
+            paceToDisplay();
         SDL_RenderPresent(renderer_);
     }
 
     bool setFullscreen(bool on, std::string& error) override
     {
+        if (!window_) {
+            error = "the window is not open yet";
+            return false;
+        }
         if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             error = SDL_GetError();
             return false;
@@ -136,9 +142,40 @@ public:
         return true;
     }
 
-    std::uint32_t windowId() const override { return SDL_GetWindowID(window_); }
+    std::uint32_t windowId() const override { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 private:
+    bool openWindow(std::string& error)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("cannot start the video system: ") + SDL_GetError();
+            return false;
+        }
+        videoStarted_ = true;
+        window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
+    bool makeRenderer(std::string& error)
+    {
+        // A frame the window's size goes straight to the window's own pixels; a GPU renderer is
+        // made only to scale a frame up to a larger window.
+        if (needsScaling())
+            makeAccelerated();
+        else
+            makeSoftware();
+        if (!renderer_) {
+            error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        return true;
+    }
+
     /// The frame is smaller than the window's drawable, so it is shown scaled up.
     bool needsScaling() const
     {
@@ -151,10 +188,27 @@ private:
     {
         // The window's own pixels, not a hidden GPU texture standing in for them.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = renderer_ != nullptr;
-        if (!renderer_)
+        if (!renderer_) {
             makeAccelerated();
+            return;
+        }
+        SDL_DisplayMode mode{};
+        int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        interval_ = std::chrono::microseconds(1000000 / hz);
+    }
+
+    /// The window's pixels have no vsync: frames are shown no faster than the display shows them,
+    /// so that a menu that sets no frame rate does not spin the CPU.
+    void paceToDisplay()
+    {
+        auto now = std::chrono::steady_clock::now();
+        if (lastShown_ != std::chrono::steady_clock::time_point{} && now < lastShown_ + interval_) {
+            std::this_thread::sleep_until(lastShown_ + interval_);
+            now = std::chrono::steady_clock::now();
+        }
+        lastShown_ = now;
     }
 
     void makeAccelerated()
@@ -169,8 +223,13 @@ private:
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     }
 
+    std::string title_;
+    int width_, height_;
+    std::string failure_;
     bool videoStarted_ = false;
     bool software_ = false;
+    std::chrono::steady_clock::duration interval_{};
+    std::chrono::steady_clock::time_point lastShown_{};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* stream_ = nullptr;
@@ -180,25 +239,27 @@ private:
 
 } // namespace
 
-std::unique_ptr<Presenter> openPresenter(const std::string& title, int width, int height, std::string& error)
+std::unique_ptr<Presenter> openPresenter(const std::string& title, int width, int height, std::string& /*error*/)
 {
-    auto presenter = std::make_unique<SdlPresenter>();
-    if (!presenter->open(title, width, height, error))
-        return nullptr;
-    return presenter;
+    return std::make_unique<SdlPresenter>(title, width, height); // the window opens in prepare()
 }
 
 bool writePng(const std::string& path, const std::uint32_t* argb, int width, int height, int pitch, std::string& error)
 {
+    // SDL_image, with the image formats it pulls in, is loaded by the first screenshot only.
+    static SharedLibrary library{"libSDL2_image-2.0.so.0", "libSDL2_image.so"};
+    static decltype(&::IMG_SavePNG) savePng = nullptr;
+    if (!savePng && !(library.open(error) && library.find("IMG_SavePNG", savePng, error)))
+        return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32, pitch * 4,
                                                               SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    const bool ok = savePng(surface, path.c_str()) == 0;
     if (!ok)
-        error = IMG_GetError();
+        error = SDL_GetError();
     SDL_FreeSurface(surface);
     return ok;
 }
