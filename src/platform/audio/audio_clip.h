@@ -2,8 +2,9 @@
 // Sound clips. None ship as files: the AudioLibrary synthesises each by name, once per process,
 // when its sound is first needed. Naming a clip (a scene field, AudioLibrary::get) costs nothing;
 // with the sound device open, the clips a scene names are made on a worker thread while the game
-// goes on, and a voice that starts before its clip is ready sounds once the worker has made it.
-// Without sound only a one-shot's length is ever needed, so music is never made at all.
+// goes on, and a tune or loop that starts before its clip is ready sounds once the worker has made
+// it (a one-shot is made on the spot). Without sound only a one-shot's length is ever needed, so
+// music is never made at all.
 //
 // Names: footstep-land, landing-land, footstep-water, landing-water, footstep-metal,
 // landing-metal, footstep-wood, landing-wood, key-pickup, door-open, door-close,

@@ -146,9 +146,10 @@ void AudioSystem::start(int index, AudioSource& source, const AudioClip& clip, f
     v = Voice{&source, &clip, scale, main, loop, 0.0, -1.0f, ++started_};
     v.level = levelOf(v);
     ++source.voices_;
-    // A clip not made yet would hold the frame for its synthesis (a tenth of a second for a
-    // tune); the voice waits for the worker instead.
-    if (!backend_->silent() && !clip.made()) {
+    // A tune or a loop not made yet would hold the frame for its synthesis (a tenth of a second
+    // for a tune); its voice waits for the worker instead. A one-shot is short to make and must
+    // sound now, not after the tunes queued before it, so it is made here if need be.
+    if (!backend_->silent() && !clip.made() && clip.loopable()) {
         v.waiting = true;
         AudioLibrary::shared().makeSoon(clip);
         return;

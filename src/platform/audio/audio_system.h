@@ -68,7 +68,7 @@ private:
         double elapsed = 0;
         float level = -1; // last level given to the backend
         std::uint64_t order = 0;
-        /// Its clip is still being synthesised: the output starts it once the clip is made, and
+        /// Its tune is still being synthesised: the output starts it once the clip is made, and
         /// its clock stands until then.
         bool waiting = false;
     };
