@@ -236,6 +236,78 @@ Texture gappedTexture()
     return t;
 }
 
+TEST(RasterTriangles, TexturedSampleThePictureAsTheArithmetic)
+{
+    // A picture spread over two triangles that cover the frame, smoothly sampled and tinted by
+    // the corners' colour: wholly inside the picture, up to its last texels, and reaching past
+    // its edges, where the edge texels repeat.
+    struct Case {
+        const char* what;
+        float u0, v0, u1, v1;
+        float r, g, b, a;
+        float topAlpha; // alpha of the top corners; the others take a
+    };
+    const Case cases[] = {
+        {"inside, white", 0.1f, 0.15f, 0.9f, 0.85f, 1, 1, 1, 1, 1},
+        {"inside, tinted", 0.05f, 0.2f, 0.95f, 0.8f, 0.9f, 0.6f, 0.3f, 0.7f, 0.7f},
+        {"up to the last column and row", 0.06f, 0.18f, 1.0f, 1.0f, 0.9f, 0.6f, 0.3f, 0.7f, 0.7f},
+        {"past the edges, white", -0.3f, -0.4f, 1.3f, 1.4f, 1, 1, 1, 1, 1},
+        {"past the edges, tinted", -0.2f, -0.3f, 1.25f, 1.3f, 0.5f, 1, 0.8f, 0.9f, 0.9f},
+        {"fading towards the top", -0.1f, 0.0f, 1.1f, 1.0f, 1, 0.9f, 0.8f, 1, 0.2f},
+    };
+    Texture tex = sampleTexture();
+    const int w = 20, h = 12;
+    const float left = -1.3f, top = -0.7f, right = 21.1f, bottom = 12.9f;
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> pixels(w * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[y * w + x] = background(x, y);
+        Target target;
+        target.bind(pixels.data(), w, h, w);
+        auto corner = [&](float x, float y, float u, float v) {
+            return Vertex{x, y, c.r, c.g, c.b, y == top ? c.topAlpha : c.a, u, v};
+        };
+        Vertex tl = corner(left, top, c.u0, c.v0), tr = corner(right, top, c.u1, c.v0);
+        Vertex br = corner(right, bottom, c.u1, c.v1), bl = corner(left, bottom, c.u0, c.v1);
+        std::vector<Vertex> quad{tl, tr, br, tl, br, bl};
+        target.triangles(quad, &tex, Blend::Alpha);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double fx = (x + 0.5 - left) / (right - left), fy = (y + 0.5 - top) / (bottom - top);
+                // Centres on the shared diagonal are drawn by both triangles.
+                if (std::abs(fx - fy) < 1e-3)
+                    continue;
+                double u = c.u0 + (c.u1 - c.u0) * fx, v = c.v0 + (c.v1 - c.v0) * fy;
+                double tx = u * tex.width - 0.5, ty = v * tex.height - 0.5;
+                int ix = int(std::floor(tx)), iy = int(std::floor(ty));
+                double wx = tx - ix, wy = ty - iy;
+                auto texel = [&](int cx, int cy, int channel) {
+                    Channels t = split(tex.pixels[std::clamp(cy, 0, tex.height - 1) * tex.width + std::clamp(cx, 0, tex.width - 1)]);
+                    return double(channel == 0 ? t.a : channel == 1 ? t.r : channel == 2 ? t.g : t.b);
+                };
+                auto smooth = [&](int channel) {
+                    double t = texel(ix, iy, channel) * (1 - wx) + texel(ix + 1, iy, channel) * wx;
+                    double b = texel(ix, iy + 1, channel) * (1 - wx) + texel(ix + 1, iy + 1, channel) * wx;
+                    return t * (1 - wy) + b * wy;
+                };
+                double alpha = c.topAlpha + (c.a - c.topAlpha) * fy;
+                double tint[4] = {alpha, c.r * alpha, c.g * alpha, c.b * alpha};
+                double s[4];
+                for (int k = 0; k < 4; ++k)
+                    s[k] = smooth(k) * tint[k];
+                Channels d = split(background(x, y)), got = split(pixels[y * w + x]);
+                auto want = [&](int k, int dc) { return s[k] + dc * (1 - s[0] / 255); };
+                SCOPED_TRACE(testing::Message() << c.what << ": pixel " << x << ", " << y);
+                // Texel weights in 1/256 steps, the tint and the blend: a few levels of rounding.
+                EXPECT_EQ(got.a, 255);
+                EXPECT_LE(std::abs(got.r - want(1, d.r)), 4);
+                EXPECT_LE(std::abs(got.g - want(2, d.g)), 4);
+                EXPECT_LE(std::abs(got.b - want(3, d.b)), 4);
+            }
+    }
+}
+
 /// One frame's worth of primitives of every kind, some crossing the band edges below, and rows
 /// that a later opaque band of texture and a solid bar cover from edge to edge, or over most of
 /// the row (what lies beneath there is skipped, and must not show).
