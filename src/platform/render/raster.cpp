@@ -112,6 +112,15 @@ inline bool narrow(float base, float slope, float inverse, float limit, float& l
     return lo < hi;
 }
 
+/// std::lround without the library call, for the texel position at the start of each row: the
+/// fraction left after truncating is exact, so halves round away from zero just as there.
+inline long roundAway(float v)
+{
+    long whole = static_cast<long>(v);
+    float fraction = v - static_cast<float>(whole);
+    return whole + (fraction >= 0.5f ? 1 : 0) - (fraction <= -0.5f ? 1 : 0);
+}
+
 inline int firstPixel(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
 
 /// firstPixel for a row's narrowed span, whose ends lie in [0.5, width + 0.5]: truncation
@@ -777,8 +786,8 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
                 continue;
             float xc = static_cast<float>(x0) + 0.5f;
             float t = tRow + dtdx * xc;
-            int fx = static_cast<int>(std::lround(((q.u0 * texW) + (sRow + dsdx * xc) * du - 0.5f) * 65536.0f)) + 0x8000;
-            int fy = static_cast<int>(std::lround(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f)) + 0x8000;
+            int fx = static_cast<int>(roundAway(((q.u0 * texW) + (sRow + dsdx * xc) * du - 0.5f) * 65536.0f)) + 0x8000;
+            int fy = static_cast<int>(roundAway(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f)) + 0x8000;
             const Texture::Row& r = texture->rows[static_cast<std::size_t>(std::clamp(fy >> 16, 0, texture->height - 1))];
             if (!r.opaque || r.first >= r.last)
                 continue;
@@ -812,8 +821,8 @@ void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
         }
         float xc = static_cast<float>(x0) + 0.5f;
         float s = sRow + dsdx * xc, t = tRow + dtdx * xc;
-        int fx = static_cast<int>(std::lround(((q.u0 * texW) + s * du - 0.5f) * 65536.0f));
-        int fy = static_cast<int>(std::lround(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f));
+        int fx = static_cast<int>(roundAway(((q.u0 * texW) + s * du - 0.5f) * 65536.0f));
+        int fy = static_cast<int>(roundAway(((q.v0 * texH) + t * dv - 0.5f) * 65536.0f));
         if (!smooth) {
             // Nearest texel: textures are painted near their on-screen size, so this is the
             // common case and the cheap one.
