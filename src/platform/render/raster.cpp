@@ -335,6 +335,38 @@ inline void columnsToPixels(long c0, long c1, int x0, int fx, int stepX, long& x
     }
 }
 
+/// Four pixels a step of a turned picture's span from x while four remain; Clamp keeps each
+/// texel inside the picture.
+template <Blend B, bool Plain, bool Clamp>
+[[gnu::always_inline]] inline void turnedRun(std::uint32_t* row, int& x, int x1, const std::uint32_t* texels, int w, int maxX, int maxY, int& fx,
+                                             int& fy, int stepX, int stepY, Rgba tint)
+{
+    [[maybe_unused]] U16x8 k = tintLanes(tint);
+    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    for (; x + 3 < x1; x += 4) {
+        std::uint32_t q[4];
+        for (int i = 0; i < 4; ++i, fx += stepX, fy += stepY)
+            q[i] = Clamp ? texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)] : texels[(fy >> 16) * w + (fx >> 16)];
+        if (B == Blend::Alpha && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
+            continue;
+        if (B == Blend::Alpha && Plain && (q[0] & q[1] & q[2] & q[3]) >> 24 == 255) {
+            std::memcpy(row + x, q, sizeof q);
+            continue;
+        }
+        Lanes4 s;
+        widen4(s, q);
+        if constexpr (!Plain)
+            s.v = (s.v * k4.v) >> 8;
+        if constexpr (B == Blend::Alpha) {
+            Lanes4 inv;
+            coverLeft4(inv, s);
+            over4(row + x, s, inv);
+        } else {
+            add4(row + x, s);
+        }
+    }
+}
+
 template <Blend B, bool Plain>
 [[gnu::always_inline]] inline void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
                                                const std::uint32_t* above)
@@ -380,30 +412,14 @@ template <Blend B, bool Plain>
     }
     // Turned: every pixel has a texel of its own row and column.
     int x = x0;
-    [[maybe_unused]] U16x8 k = tintLanes(tint);
-    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
-    for (; x + 3 < x1; x += 4) {
-        std::uint32_t q[4];
-        for (int i = 0; i < 4; ++i, fx += stepX, fy += stepY)
-            q[i] = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
-        if (B == Blend::Alpha && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
-            continue;
-        if (B == Blend::Alpha && Plain && (q[0] & q[1] & q[2] & q[3]) >> 24 == 255) {
-            std::memcpy(row + x, q, sizeof q);
-            continue;
-        }
-        Lanes4 s;
-        widen4(s, q);
-        if constexpr (!Plain)
-            s.v = (s.v * k4.v) >> 8;
-        if constexpr (B == Blend::Alpha) {
-            Lanes4 inv;
-            coverLeft4(inv, s);
-            over4(row + x, s, inv);
-        } else {
-            add4(row + x, s);
-        }
-    }
+    // Texel positions change evenly along the span: when both ends lie inside the picture,
+    // every pixel does.
+    auto within = [](long from, long to, int max) { return from >= 0 && to >= 0 && (from >> 16) <= max && (to >> 16) <= max; };
+    long n = x1 - x0 - 1;
+    if (n >= 3 && within(fx, fx + n * stepX, maxX) && within(fy, fy + n * stepY, maxY))
+        turnedRun<B, Plain, false>(row, x, x1, texels, w, maxX, maxY, fx, fy, stepX, stepY, tint);
+    else
+        turnedRun<B, Plain, true>(row, x, x1, texels, w, maxX, maxY, fx, fy, stepX, stepY, tint);
     for (; x < x1; ++x, fx += stepX, fy += stepY) {
         std::uint32_t p = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
         if ((p >> 24) == 0 && B == Blend::Alpha)
