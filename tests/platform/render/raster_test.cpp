@@ -133,9 +133,9 @@ TEST_P(RasterBlend, EveryRunLengthStartAndTurnAsTheArithmetic)
                 if (std::abs(col - std::round(col)) < 1e-3 || std::abs(row - std::round(row)) < 1e-3)
                     continue;
                 bool inside = u > 0 && u < 1 && v > 0 && v < 1;
-                Channels s = !c.textured ? Channels{255, 255, 255, 255} : split(tex.pixels[int(row) * 9 + int(col)]);
-                Channels d = split(background(x, y));
-                Channels want = inside ? expected(c, s, d) : d;
+                Channels d = split(background(x, y)), want = d;
+                if (inside)
+                    want = expected(c, c.textured ? split(tex.pixels[int(row) * 9 + int(col)]) : Channels{255, 255, 255, 255}, d);
                 Channels got = split(pixels[y * w + x]);
                 SCOPED_TRACE(testing::Message() << "placed at " << p.x << ", " << p.y << " across " << p.ux << ", " << p.uy
                                                 << ": pixel " << x << ", " << y);
