@@ -90,6 +90,11 @@ void FramePainter::drawTriangles(std::span<const DrawVertex> vertices, std::stri
 {
     if (vertices.empty())
         return;
+    // Wholly clear triangles (a panel faded out, still listed) show nothing: their picture is not
+    // asked for, so it is painted only when it is seen.
+    if (blend == raster::Blend::Alpha &&
+        std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a <= 0; }))
+        return;
     pixels_.clear();
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (const DrawVertex& v : vertices) {

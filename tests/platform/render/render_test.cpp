@@ -281,6 +281,43 @@ TEST_F(RenderFixture, ClippedSpriteTrianglesShowPartOfTheWholePicture)
     render->removeUi(&sprite);
 }
 
+/// The "jump" picture as two triangles whose corners fade by alphas of their own.
+class FadingPicture : public UiDrawable {
+public:
+    float alpha[4] = {0, 0, 0, 0};
+    void drawUi(DrawContext& ctx) override
+    {
+        auto corner = [&](int i, Vec2 at, Vec2 uv) { return DrawVertex{at, Color(1, 1, 1, alpha[i]), uv}; };
+        DrawVertex v[6] = {corner(0, {-100, -100}, {0, 0}), corner(1, {100, -100}, {1, 0}), corner(2, {100, 100}, {1, 1}),
+                           corner(0, {-100, -100}, {0, 0}), corner(2, {100, 100}, {1, 1}),  corner(3, {-100, 100}, {0, 1})};
+        ctx.triangles(v, "jump");
+    }
+};
+
+// A faded-out panel stays listed: its picture waits until it shows, and it shows as soon as one
+// corner is not clear.
+TEST_F(RenderFixture, WhollyClearTrianglesAskForNoPictureAndOneVisibleCornerDrawsIt)
+{
+    camera().backgroundColor = Color::black();
+    FadingPicture picture;
+    render->addUi(&picture);
+    auto litPixels = [&] {
+        int lit = 0;
+        for (int y = 260; y < 460; y += 4)
+            for (int x = 540; x < 740; x += 4)
+                lit += red(render->pixel(x, y)) > 0.05f;
+        return lit;
+    };
+    t.frames(1);
+    EXPECT_EQ(render->lastFrame().picturesPainted, 0);
+    EXPECT_EQ(litPixels(), 0);
+    picture.alpha[2] = 1;
+    t.frames(1);
+    EXPECT_GT(render->lastFrame().picturesPainted, 0);
+    EXPECT_GT(litPixels(), 0);
+    render->removeUi(&picture);
+}
+
 TEST_F(RenderFixture, ScreenAndViewportConversions)
 {
     Camera& cam = camera({2, -1, -10}, 5);
