@@ -161,9 +161,14 @@ void AudioLibrary::makeAhead(const AudioClip& clip)
 {
     if (clip.made())
         return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser build has no threads: the clip is made here, when it is asked for.
+    clip.samples();
+#else
     if (!worker_)
         worker_ = std::make_unique<Worker>();
     worker_->add(clip);
+#endif
 }
 
 void AudioLibrary::waitForWorker()

@@ -150,9 +150,12 @@ void AudioSystem::start(int index, AudioSource& source, const AudioClip& clip, f
     // for a tune); its voice waits for the worker instead. A one-shot is short to make and must
     // sound now, not after the tunes queued before it, so it is made here if need be.
     if (!backend_->silent() && !clip.made() && clip.loopable()) {
-        v.waiting = true;
         AudioLibrary::shared().makeSoon(clip);
-        return;
+        // Made at once where there is no worker.
+        if (!clip.made()) {
+            v.waiting = true;
+            return;
+        }
     }
     backend_->start(index, clip, loop, v.level);
 }
