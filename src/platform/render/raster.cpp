@@ -249,6 +249,47 @@ struct Lanes4 {
     storeOpaque4(dst, d);
 }
 
+// Eight pixels a step as whole 32-bit words: red with blue and alpha with green each share a
+// word's two 16-bit halves, so one multiply scales two channels with no widening. Channels of
+// premultiplied colour never carry into their neighbours here.
+using U32x8 = std::uint32_t __attribute__((vector_size(32)));
+
+struct Words8 {
+    U32x8 v;
+};
+
+/// The tint's multipliers for the red/blue and the alpha/green halves.
+[[gnu::always_inline]] inline void tintWords(Words8& rb, Words8& ag, Rgba k)
+{
+    auto m = [](std::uint32_t c) { return c + (c >> 7); };
+    rb.v = U32x8{} + (m(k.b) | m(k.r) << 16);
+    ag.v = U32x8{} + (m(k.g) | m(k.a) << 16);
+}
+
+/// dst = src over dst for eight pixels.
+[[gnu::always_inline]] inline void over8(std::uint32_t* dst, const Words8& s)
+{
+    const U32x8 halves = U32x8{} + 0x00ff00ffu;
+    U32x8 d;
+    std::memcpy(&d, dst, sizeof d);
+    U32x8 a = s.v >> 24;
+    U32x8 inv = 256 - a - (a >> 7);
+    inv |= inv << 16;
+    U16x16 rb = (U16x16)(d & halves) * (U16x16)inv;
+    U16x16 ag = (U16x16)((d >> 8) & halves) * (U16x16)inv;
+    U32x8 out = (s.v + ((U32x8)(rb >> 8) | ((U32x8)(ag >> 8) << 8))) | kOpaque;
+    std::memcpy(dst, &out, sizeof out);
+}
+
+/// Each channel of eight pixels times the tint's, over 256.
+[[gnu::always_inline]] inline void tint8(Words8& s, const Words8& rbBy, const Words8& agBy)
+{
+    const U32x8 halves = U32x8{} + 0x00ff00ffu;
+    U16x16 rb = (U16x16)(s.v & halves) * (U16x16)rbBy.v;
+    U16x16 ag = (U16x16)((s.v >> 8) & halves) * (U16x16)agBy.v;
+    s.v = (U32x8)(rb >> 8) | ((U32x8)(ag >> 8) << 8);
+}
+
 template <Blend B, bool Plain>
 [[gnu::always_inline]] inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
@@ -268,6 +309,22 @@ template <Blend B, bool Plain>
     // The tint is the same for every texel: one multiply of the pixels' lanes applies it.
     [[maybe_unused]] U16x8 k = tintLanes(tint);
     [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    if constexpr (B == Blend::Alpha) {
+        Words8 kRB, kAG;
+        tintWords(kRB, kAG, tint);
+        for (; x + 7 < x1; x += 8, fx += 8 * stepX) {
+            std::uint32_t q[8];
+            for (int i = 0; i < 8; ++i)
+                q[i] = src[(fx + i * stepX) >> 16];
+            if (Plain && (q[0] | q[1] | q[2] | q[3] | q[4] | q[5] | q[6] | q[7]) >> 24 == 0)
+                continue;
+            Words8 s8;
+            std::memcpy(&s8.v, q, sizeof q);
+            if constexpr (!Plain)
+                tint8(s8, kRB, kAG);
+            over8(row + x, s8);
+        }
+    }
     for (; x + 3 < x1; x += 4, fx += 4 * stepX) {
         std::uint32_t q[4] = {src[fx >> 16], src[(fx + stepX) >> 16], src[(fx + 2 * stepX) >> 16], src[(fx + 3 * stepX) >> 16]};
         // Tinted pictures are mostly soft (fog, haze): a test for clear texels costs more than
