@@ -290,6 +290,30 @@ struct Words8 {
     s.v = (U32x8)(rb >> 8) | ((U32x8)(ag >> 8) << 8);
 }
 
+/// The tint's multipliers for four pixels' lanes.
+inline Lanes4 tintLanes4(Rgba tint)
+{
+    U16x8 k = tintLanes(tint);
+    return {__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+}
+
+/// Four texels tinted (unless Plain) and laid over, or added to, four pixels.
+template <Blend B, bool Plain>
+[[gnu::always_inline]] inline void blend4(std::uint32_t* four, const std::uint32_t* texels, Lanes4 k4)
+{
+    Lanes4 s;
+    widen4(s, texels);
+    if constexpr (!Plain)
+        s.v = (s.v * k4.v) >> 8;
+    if constexpr (B == Blend::Alpha) {
+        Lanes4 inv;
+        coverLeft4(inv, s);
+        over4(four, s, inv);
+    } else {
+        add4(four, s);
+    }
+}
+
 template <Blend B, bool Plain>
 [[gnu::always_inline]] inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
 {
@@ -308,7 +332,7 @@ template <Blend B, bool Plain>
     int x = x0;
     // The tint is the same for every texel: one multiply of the pixels' lanes applies it.
     [[maybe_unused]] U16x8 k = tintLanes(tint);
-    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    [[maybe_unused]] Lanes4 k4 = tintLanes4(tint);
     if constexpr (B == Blend::Alpha) {
         Words8 kRB, kAG;
         tintWords(kRB, kAG, tint);
@@ -331,17 +355,7 @@ template <Blend B, bool Plain>
         // the blend it would skip.
         if (Plain && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
             continue;
-        Lanes4 s;
-        widen4(s, q);
-        if constexpr (!Plain)
-            s.v = (s.v * k4.v) >> 8;
-        if constexpr (B == Blend::Alpha) {
-            Lanes4 inv;
-            coverLeft4(inv, s);
-            over4(row + x, s, inv);
-        } else {
-            add4(row + x, s);
-        }
+        blend4<B, Plain>(row + x, q, k4);
     }
     for (; x + 1 < x1; x += 2, fx += 2 * stepX) {
         pair[0] = src[fx >> 16];
@@ -398,8 +412,7 @@ template <Blend B, bool Plain, bool Clamp>
 [[gnu::always_inline]] inline void turnedRun(std::uint32_t* row, int& x, int x1, const std::uint32_t* texels, int w, int maxX, int maxY, int& fx,
                                              int& fy, int stepX, int stepY, Rgba tint)
 {
-    [[maybe_unused]] U16x8 k = tintLanes(tint);
-    [[maybe_unused]] Lanes4 k4{__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
+    [[maybe_unused]] Lanes4 k4 = tintLanes4(tint);
     for (; x + 3 < x1; x += 4) {
         std::uint32_t q[4];
         for (int i = 0; i < 4; ++i, fx += stepX, fy += stepY)
@@ -410,17 +423,7 @@ template <Blend B, bool Plain, bool Clamp>
             std::memcpy(row + x, q, sizeof q);
             continue;
         }
-        Lanes4 s;
-        widen4(s, q);
-        if constexpr (!Plain)
-            s.v = (s.v * k4.v) >> 8;
-        if constexpr (B == Blend::Alpha) {
-            Lanes4 inv;
-            coverLeft4(inv, s);
-            over4(row + x, s, inv);
-        } else {
-            add4(row + x, s);
-        }
+        blend4<B, Plain>(row + x, q, k4);
     }
 }
 
@@ -1008,25 +1011,20 @@ void Target::triangle(const Vertex& a, const Vertex& b, const Vertex& c, const T
     using F32x4 = float __attribute__((vector_size(16)));
     const F32x4 slopes{wbx, wcx, -wbx - wcx, 1.0f};
     const F32x4 inverses = F32x4{1.0f, 1.0f, 1.0f, 1.0f} / slopes;
-    auto inverse = [](float v, float inv) { return std::fabs(v) > 1e-12f ? inv : 0.0f; };
-    float invB = inverse(wbx, inverses[0]), invC = inverse(wcx, inverses[1]), invA = inverse(-wbx - wcx, inverses[2]);
+    const float invB = inverses[0], invC = inverses[1], invA = inverses[2];
     // The colour's lanes in a pixel's memory order (blue, green, red, alpha); the step from
     // pixel to pixel is the same on every row.
     const F32x4 colourAt{attrA[2], attrA[1], attrA[0], attrA[3]};
     const F32x4 colourDx{ddx[2], ddx[1], ddx[0], ddx[3]}, colourDy{ddy[2], ddy[1], ddy[0], ddy[3]};
     const F32x4 fixedOne{65536.0f, 65536.0f, 65536.0f, 65536.0f};
     const I32x4 colourStep = __builtin_convertvector(colourDx * fixedOne, I32x4);
-    // The three weights narrowed at once, as narrow does them one by one: lanes b, c, a and a
-    // spare that never narrows. A lane whose weight does not change along the row only keeps
-    // or drops the whole row.
-    using I32x4Mask = std::int32_t __attribute__((vector_size(16)));
-    const I32x4Mask level{std::fabs(wbx) < 1e-12f ? -1 : 0, std::fabs(wcx) < 1e-12f ? -1 : 0,
-                          std::fabs(-wbx - wcx) < 1e-12f ? -1 : 0, -1};
-    const F32x4 limit{1.0001f, 1.0001f, 1.0001f, 1.0001f}, zero{0, 0, 0, 0};
     // Four rows are narrowed at once, lane by lane with the same operations as one row would
     // take, so a pixel is covered exactly as before; thin triangles (a light's fan) are mostly
-    // this and a pixel or two a row.
-    const bool levelB = level[0] != 0, levelC = level[1] != 0, levelA = level[2] != 0;
+    // this and a pixel or two a row. A weight that does not change along the row only keeps or
+    // drops the whole row.
+    using I32x4Mask = std::int32_t __attribute__((vector_size(16)));
+    const F32x4 limit{1.0001f, 1.0001f, 1.0001f, 1.0001f}, zero{0, 0, 0, 0};
+    const bool levelB = std::fabs(wbx) < 1e-12f, levelC = std::fabs(wcx) < 1e-12f, levelA = std::fabs(-wbx - wcx) < 1e-12f;
     const F32x4 half{0.5f, 0.5f, 0.5f, 0.5f};
     const F32x4 rightEdge = F32x4{} + (static_cast<float>(width_) + 0.5f);
     const I32x4 widthLanes = I32x4{} + width_;

@@ -36,6 +36,15 @@ private:
     std::optional<std::string> previous_;
 };
 
+/// The mixer's sound system made and added to the engine; error says why it is silent if it is.
+AudioSystem& addMixer(TestEngine& e, std::string& error)
+{
+    std::unique_ptr<AudioSystem> made = AudioSystem::createMixer(e.engine(), error);
+    AudioSystem& audio = *made;
+    e.engine().addSystem(std::move(made));
+    return audio;
+}
+
 TEST(AudioMixer, WithoutADeviceTheGameGoesOnSilently)
 {
     AudioDriver driver("no-such-driver");
@@ -59,9 +68,7 @@ TEST(AudioMixer, PlaysStopsAndSetsLevelsOnTheMixerChannels)
     AudioDriver driver("dummy");
     TestEngine e;
     std::string error;
-    std::unique_ptr<AudioSystem> made = AudioSystem::createMixer(e.engine(), error);
-    AudioSystem& audio = *made;
-    e.engine().addSystem(std::move(made));
+    AudioSystem& audio = addMixer(e, error);
     ASSERT_FALSE(audio.silent()) << error;
     EXPECT_TRUE(error.empty());
 
@@ -104,9 +111,7 @@ TEST(AudioMixer, AVoiceWhoseClipIsStillBeingMadeStartsWhenTheWorkerHasMadeIt)
     tuneMayFinish = false;
     TestEngine e;
     std::string error;
-    std::unique_ptr<AudioSystem> made = AudioSystem::createMixer(e.engine(), error);
-    AudioSystem& audio = *made;
-    e.engine().addSystem(std::move(made));
+    AudioSystem& audio = addMixer(e, error);
     ASSERT_FALSE(audio.silent()) << error;
     e.load(R"({"objects": [{"name": "Radio", "components": [{"type": "AudioSource", "loop": true, "playOnAwake": false}]}]})");
     AudioSource& radio = *e.scene().find("Radio")->getComponent<AudioSource>();

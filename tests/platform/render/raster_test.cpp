@@ -44,6 +44,16 @@ Texture sampleTexture()
 
 std::uint32_t background(int x, int y) { return join(255, (x * 37 + y * 11) & 255, (x * 5 + 200) & 255, (y * 90 + x) & 255); }
 
+/// A w x h frame of the background above.
+std::vector<std::uint32_t> backgroundFrame(int w, int h)
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(y * w + x)] = background(x, y);
+    return pixels;
+}
+
 struct BlendCase {
     const char* what;
     Blend blend;
@@ -71,10 +81,7 @@ TEST_P(RasterBlend, MatchesPremultipliedArithmeticWithinRounding)
     const BlendCase& c = GetParam();
     Texture tex = sampleTexture();
     const int w = 9, h = 3;
-    std::vector<std::uint32_t> pixels(w * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            pixels[y * w + x] = background(x, y);
+    std::vector<std::uint32_t> pixels = backgroundFrame(w, h);
     Target target;
     target.bind(pixels.data(), w, h, w);
     Quad q;
@@ -115,10 +122,7 @@ TEST_P(RasterBlend, EveryRunLengthStartAndTurnAsTheArithmetic)
     Texture tex = sampleTexture();
     const int w = 20, h = 11;
     for (const Place& p : places) {
-        std::vector<std::uint32_t> pixels(w * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels[y * w + x] = background(x, y);
+        std::vector<std::uint32_t> pixels = backgroundFrame(w, h);
         Target target;
         target.bind(pixels.data(), w, h, w);
         target.quad(Quad{p.x, p.y, p.ux, p.uy, p.vx, p.vy}, c.textured ? &tex : nullptr, c.tint, c.blend);
@@ -165,10 +169,7 @@ TEST(RasterTriangles, FlatColourBlendsAsPremultipliedArithmetic)
     const int cr = int(r * alpha * 255), cg = int(g * alpha * 255), cb = int(b * alpha * 255), ca = int(alpha * 255);
     for (Blend blend : {Blend::Alpha, Blend::Additive}) {
         const int w = 9, h = 3;
-        std::vector<std::uint32_t> pixels(w * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels[y * w + x] = background(x, y);
+        std::vector<std::uint32_t> pixels = backgroundFrame(w, h);
         Target target;
         target.bind(pixels.data(), w, h, w);
         std::vector<Vertex> quad{{-1, -1, r, g, b, alpha}, {10, -1, r, g, b, alpha}, {10, 4, r, g, b, alpha},
@@ -259,10 +260,7 @@ TEST(RasterTriangles, TexturedSampleThePictureAsTheArithmetic)
     const int w = 20, h = 12;
     const float left = -1.3f, top = -0.7f, right = 21.1f, bottom = 12.9f;
     for (const Case& c : cases) {
-        std::vector<std::uint32_t> pixels(w * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                pixels[y * w + x] = background(x, y);
+        std::vector<std::uint32_t> pixels = backgroundFrame(w, h);
         Target target;
         target.bind(pixels.data(), w, h, w);
         auto corner = [&](float x, float y, float u, float v) {
