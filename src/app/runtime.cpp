@@ -1,9 +1,9 @@
 #include "app/runtime.h"
 
 #include "app/registration.h"
-#include "game/objects/grain_setting.h"
 #include "game/progress/game_settings.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
+#include "game/view/grain_setting.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"

@@ -1,7 +1,7 @@
 #include "app/windowed.h"
 
 #include "app/runtime.h"
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "platform/core/log.h"
 #include "platform/input/replay.h"
 #include "platform/input/sdl_input.h"

@@ -1,7 +1,7 @@
 // The save decoder on arbitrary stored text. The first byte picks the road in: 0 feeds the rest
 // as stored text as it is; otherwise the rest is encrypted first, so that the JSON reading of the
 // record is reached too. Whatever decodes must encode and decode back to the same record.
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/progress/save_game.h"
 #include "platform/core/log.h"
 

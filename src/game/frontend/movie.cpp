@@ -1,7 +1,7 @@
 #include "game/frontend/movie.h"
 
-#include "game/etc.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/helpers.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"

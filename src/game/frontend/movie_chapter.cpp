@@ -1,6 +1,6 @@
 #include "game/frontend/movie_chapter.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "platform/core/engine.h"
 
 #include <algorithm>

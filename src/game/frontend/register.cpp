@@ -6,9 +6,9 @@
 #include "game/frontend/movie_chapter2.h"
 #include "game/frontend/movie_chapter3.h"
 #include "game/frontend/movie_chapter_ending.h"
-#include "game/frontend/cui.h"
 #include "game/frontend/stage_button.h"
 #include "game/frontend/stage_map.h"
+#include "game/frontend/title_menu.h"
 
 namespace gloam {
 

@@ -1,6 +1,6 @@
 #include "game/objects/crane.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/objects/chain.h"
 #include "game/objects/child_weight_checker.h"
 #include "game/objects/move_object.h"

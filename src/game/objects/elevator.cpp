@@ -2,7 +2,7 @@
 
 #include "game/objects/move_object.h"
 #include "game/objects/trigger_button.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/game_object.h"

@@ -10,15 +10,13 @@
 #include "game/objects/crane.h"
 #include "game/objects/door.h"
 #include "game/objects/elevator.h"
-#include "game/objects/fixed_position.h"
 #include "game/objects/follow_target.h"
 #include "game/objects/force_area.h"
 #include "game/objects/gear_stick.h"
 #include "game/objects/key.h"
 #include "game/objects/light.h"
 #include "game/objects/move_object.h"
-#include "game/objects/object.h"
-#include "game/objects/post_processing.h"
+#include "game/objects/prop.h"
 #include "game/objects/ship.h"
 #include "game/objects/swing_door.h"
 #include "game/objects/trigger_area.h"
@@ -34,7 +32,6 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCChildWeightChecker(registry);
     registerCChain(registry);
     registerCShip(registry);
-    registerCPostProcessing(registry);
     registerCKey(registry);
     // The switch base first: each kind's schema takes over its fields and operations.
     registerCTriggerObject(registry);
@@ -53,7 +50,6 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCLight(registry);
     registerCBlinkObject(registry);
     registerCBlinkWall(registry);
-    registerCFixedPosition(registry);
     registerCCrane(registry);
     registerCWater(registry);
 }

@@ -1,6 +1,6 @@
 #include "game/objects/trigger_button.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "platform/core/game_object.h"
 #include "platform/data/schema.h"
 

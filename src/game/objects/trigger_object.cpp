@@ -1,6 +1,6 @@
 #include "game/objects/trigger_object.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
 #include "game/view/smooth_follow.h"
 #include "platform/core/engine.h"

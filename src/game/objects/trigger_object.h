@@ -3,6 +3,7 @@
 // or off, at once or after a delay, and a camera look at the object the switch drives. Floor
 // buttons and trigger areas react to colliders by themselves; the hand-operated kinds (battery,
 // button box, gear stick, elevator) are worked by the player through useSwitch.
+#include "game/player/hand_targets.h"
 #include "platform/core/action_list.h"
 #include "platform/core/component.h"
 #include "platform/core/routines.h"
@@ -16,11 +17,8 @@ class GameObject;
 class Collider2D;
 class SmoothFollow;
 
-class CTriggerObject : public Component {
+class CTriggerObject : public Component, public HandSwitch {
 public:
-    // Trigger types: which use animation the player plays.
-    static constexpr int TYPE_BUTTON = 0;
-    static constexpr int TYPE_LEVER = 1;
     // Object types of the hand-operated kinds.
     static constexpr int OBJ_GEAR_STICK = 0;
     static constexpr int OBJ_BATTERY = 1;
@@ -57,15 +55,17 @@ protected:
 
 public:
     /// The player's use, at the moment of its use animation.
-    virtual void useSwitch() {}
-    virtual int getTriggerType() const { return -1; }
+    void useSwitch() override {}
+    int getTriggerType() const override { return -1; }
     virtual int getObjectType() const { return -1; }
     /// Whether the player may work it now; an elevator's switch answers with its elevator's
     /// enabled flag, every other switch always may be worked.
-    virtual bool isSwitchEnabled() const { return true; }
+    bool isSwitchEnabled() const override { return true; }
+    bool isNextListEmpty() const override { return isOn ? TriggerOff.empty() : TriggerOn.empty(); }
+    float nextListDelay() const override { return isOn ? fTriggerOffDelay : fTriggerOnDelay; }
 
-    GameObject* getButtonTargetPosition() const { return TargetPosition; }
-    bool IsOn() const { return isOn; }
+    GameObject* getButtonTargetPosition() const override { return TargetPosition; }
+    bool IsOn() const override { return isOn; }
     void ShowConnectionObject();
     void enableCamera() { isDontUseCamera = false; }
     void disableCamera() { isDontUseCamera = true; }

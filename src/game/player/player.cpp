@@ -1,11 +1,10 @@
 #include "game/player/player.h"
 
-#include "game/etc.h"
-#include "game/objects/fixed_position.h"
-#include "game/objects/object.h"
-#include "game/objects/trigger_object.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/helpers.h"
 #include "game/player/character_controller_2d.h"
+#include "game/player/fixed_position.h"
+#include "game/player/hand_targets.h"
+#include "game/progress/progress_keeper.h"
 #include "game/view/smooth_follow.h"
 #include "platform/anim/animation.h"
 #include "platform/audio/audio.h"
@@ -160,7 +159,7 @@ void CPlayer::init()
     bTriggerPositionMove = false;
     bCatchPositionMove = false;
     isRequestHpUI = false;
-    bDie = false;
+    setDie(false);
     isSlopJump = false;
     isLanding = false;
     bInDoor = false;
@@ -454,16 +453,14 @@ void CPlayer::setAction()
     if (touchTriggerObject) {
         if (bTriggerPositionMove || engine().time().time() - fButtonPushTime <= kSwitchReuseInterval)
             return;
-        CTriggerObject* T = touchTriggerObject->getComponent<CTriggerObject>();
+        HandSwitch* T = touchTriggerObject->getComponent<HandSwitch>();
         if (!T)
             return;
-        bool elevator = T->gameObject().compareTag("ELEVATOR");
+        bool elevator = touchTriggerObject->compareTag("ELEVATOR");
         if (elevator && !T->isSwitchEnabled())
             return;
         // A switch whose next list is empty cannot be worked; an elevator that is off still can.
-        if (T->IsOn() && T->TriggerOff.empty())
-            return;
-        if (!T->IsOn() && !elevator && T->TriggerOn.empty())
+        if (T->isNextListEmpty() && (T->IsOn() || !elevator))
             return;
         fButtonPushTime = engine().time().time();
         setMoveCancel();
@@ -571,7 +568,7 @@ void CPlayer::Ani_UseSwitch()
         log::info("touchTriggerObject is NULL");
         return;
     }
-    if (auto* T = touchTriggerObject->getComponent<CTriggerObject>())
+    if (auto* T = touchTriggerObject->getComponent<HandSwitch>())
         T->useSwitch();
 }
 
@@ -585,7 +582,7 @@ void CPlayer::moveToTriggerButton()
         bTriggerPositionMove = false;
         return;
     }
-    CTriggerObject* T = touchTriggerObject->getComponent<CTriggerObject>();
+    HandSwitch* T = touchTriggerObject->getComponent<HandSwitch>();
     if (!T)
         return;
     if (!_controller->isGrounded() || wantJump || std::fabs(_velocity.y) > 0.5f) {
@@ -603,18 +600,19 @@ void CPlayer::moveToTriggerButton()
         return;
 
     // Arrived: face the switch (an elevator's lever always to the right).
-    bool faceRight = targetX < T->transform().position().x || T->gameObject().compareTag("ELEVATOR");
+    bool faceRight = targetX < touchTriggerObject->transform().position().x ||
+                     touchTriggerObject->compareTag("ELEVATOR");
     faceYaw(faceRight ? 90.0f : 270.0f);
-    setState(T->getTriggerType() == CTriggerObject::TYPE_LEVER ? State::PushLever : State::PushButton);
+    setState(T->getTriggerType() == HandSwitch::TYPE_LEVER ? State::PushLever : State::PushButton);
     // Locked through the use animation and the switch's own delay.
-    fPlayerMoveStunDelay = -2.5f - (T->IsOn() ? T->fTriggerOffDelay : T->fTriggerOnDelay);
+    fPlayerMoveStunDelay = -2.5f - T->nextListDelay();
     bTriggerPositionMove = false;
 }
 
-float CPlayer::switchSpotX(const CTriggerObject& T) const
+float CPlayer::switchSpotX(const HandSwitch& T) const
 {
     GameObject* spot = T.getButtonTargetPosition();
-    return (spot ? spot->transform() : T.transform()).position().x;
+    return (spot ? spot : touchTriggerObject)->transform().position().x;
 }
 
 void CPlayer::faceYaw(float expectedYaw)
@@ -735,7 +733,7 @@ void CPlayer::setDefaultParent(GameObject& item)
 {
     // The prop knows the parent it had at stage start; an object that is no prop goes back under
     // the parent it had when it was grabbed.
-    if (auto* prop = item.getComponent<CObject>()) {
+    if (auto* prop = item.getComponent<HandProp>()) {
         prop->setDefaultParent();
         return;
     }
@@ -888,12 +886,19 @@ void CPlayer::setPlayerStun(float Time)
 
 // ---- Death ----
 
+void CPlayer::setDie(bool die)
+{
+    bDie = die;
+    if (_camFollow)
+        _camFollow->setPlayerDead(die);
+}
+
 void CPlayer::onDie()
 {
     if (bDie)
         return;
 
-    bDie = true;
+    setDie(true);
     isRequestHpUI = true;
 
     detach();

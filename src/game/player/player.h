@@ -23,7 +23,7 @@ class CharacterController2D;
 class CircleCollider2D;
 class Collider2D;
 class ComponentRegistry;
-class CTriggerObject;
+class HandSwitch;
 class Light2D;
 class Material;
 class PhysicsWorld;
@@ -251,10 +251,12 @@ private:
     void processCatch();
     void correctCartHeight();
     /// X of the spot where the player stands to use the switch.
-    float switchSpotX(const CTriggerObject& T) const;
+    float switchSpotX(const HandSwitch& T) const;
     /// Starts a turn unless the model already has this yaw (90 right, 270 left).
     void faceYaw(float expectedYaw);
     void setDefaultParent(GameObject& item);
+    /// bDie, told to the camera too.
+    void setDie(bool die);
     Vec2 rayOrigin() const;
     static LayerMask grabLayers();
     /// Off any carrier, at the player's own scale.

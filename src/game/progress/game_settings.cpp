@@ -1,6 +1,6 @@
 #include "game/progress/game_settings.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/progress/save_game.h"
 #include "platform/core/paths.h"
 #include "platform/data/json_text.h"

@@ -1,7 +1,7 @@
 // The keeper's adverts: which advert a request gets, the 3 s limits, and the hooks of the scene
 // in front around it.
 #include "game/progress/game_settings.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"

@@ -1,6 +1,6 @@
 // The keeper's game services: sign-in, achievements, the leaderboard and the cloud saved game.
 #include "game/progress/game_settings.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"

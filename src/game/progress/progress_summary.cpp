@@ -1,6 +1,6 @@
 #include "game/progress/progress_summary.h"
 
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 
 namespace gloam {
 

@@ -1,7 +1,7 @@
 #include "game/progress/register.h"
 
 #include "game/progress/house_ad.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 
 namespace gloam {
 

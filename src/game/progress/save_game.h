@@ -1,7 +1,7 @@
 #pragma once
 // The player's progress: one record, kept in the stored preferences as Base64 text of the
 // AES-encrypted compact JSON, together with the playing-time clock.
-#include "game/etc.h"
+#include "game/helpers.h"
 
 #include <nlohmann/json.hpp>
 

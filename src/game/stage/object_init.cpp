@@ -11,7 +11,7 @@
 #include "game/objects/key.h"
 #include "game/objects/light.h"
 #include "game/objects/move_object.h"
-#include "game/objects/object.h"
+#include "game/objects/prop.h"
 #include "game/objects/ship.h"
 #include "game/objects/swing_door.h"
 #include "game/objects/trigger_area.h"

@@ -1,8 +1,8 @@
 #include "game/stage/register.h"
 
-#include "game/stage/cgame.h"
 #include "game/stage/check_point.h"
-#include "game/stage/controller.h"
+#include "game/stage/stage_controller.h"
+#include "game/stage/touch_buttons.h"
 
 namespace gloam {
 

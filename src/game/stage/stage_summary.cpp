@@ -2,7 +2,7 @@
 
 #include "game/player/character_controller_2d.h"
 #include "game/player/player.h"
-#include "game/stage/cgame.h"
+#include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 

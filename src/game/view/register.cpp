@@ -1,5 +1,6 @@
 #include "game/view/register.h"
 
+#include "game/view/film_grain.h"
 #include "game/view/parallax.h"
 #include "game/view/smooth_follow.h"
 
@@ -9,6 +10,7 @@ void registerViewComponents(ComponentRegistry& registry)
 {
     registerSmoothFollow(registry);
     registerCParallax(registry);
+    registerCPostProcessing(registry);
 }
 
 } // namespace gloam

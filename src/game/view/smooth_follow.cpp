@@ -1,7 +1,6 @@
 #include "game/view/smooth_follow.h"
 
-#include "game/etc.h"
-#include "game/player/player.h"
+#include "game/helpers.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/data/schema.h"
@@ -18,7 +17,6 @@ void SmoothFollow::awake()
     Etc::CalculateSize();
     // The scene's own target is replaced: the stage camera always starts on the player.
     player = engine().find("Player");
-    playerComponent_ = player ? player->getComponent<CPlayer>() : nullptr;
     target = player;
 }
 
@@ -80,7 +78,7 @@ void SmoothFollow::onDisable()
 
 void SmoothFollow::ChangeTargetAndReturn(GameObject* _changeTarget, float _returnTime)
 {
-    if (playerComponent_ && playerComponent_->isDie())
+    if (bPlayerDead)
         return;
     changeTarget = _changeTarget;
     fChangeReturnTime = _returnTime;

@@ -9,7 +9,6 @@ namespace gloam {
 
 class Camera;
 class ComponentRegistry;
-class CPlayer;
 class GameObject;
 class Transform;
 
@@ -39,6 +38,9 @@ public:
     void ChangeTargetAndReturn(GameObject* _changeTarget, float _returnTime);
     /// Back to plain player-following, with the slower glide of a look-away.
     void init();
+    /// The player tells its camera when it dies and when it lives again: a dead player's camera
+    /// takes no look-away.
+    void setPlayerDead(bool dead) { bPlayerDead = dead; }
 
     float smoothTime() const { return smoothDampTime; }
     bool isChangingTarget() const { return bChangeTarget; }
@@ -58,7 +60,7 @@ private:
     float smoothDampTime = kFollowSmoothTime;
     Vec3 _smoothDampVelocity;
     Camera* cam = nullptr;
-    CPlayer* playerComponent_ = nullptr;
+    bool bPlayerDead = false;
 };
 
 void registerSmoothFollow(ComponentRegistry& registry);

@@ -1,7 +1,8 @@
 // The story scenes as shipped: which scene each one leads to, the answers in the save record and
 // the ending they choose, the cover's fades, the films' clips by answer and the noise material.
-#include "game/etc.h"
 #include "game/frontend/movie.h"
+#include "game/helpers.h"
+#include "game/stage/stage_fixture.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_source.h"
@@ -9,7 +10,6 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
-#include "game/stage/stage_fixture.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The elevator: its ride states through the door clips, the motor sound's swell, and its reset.
 #include "game/objects/elevator.h"
 #include "game/objects/move_object.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_source.h"

@@ -2,7 +2,7 @@
 // acting on bodies.
 #include "game/objects/force_area.h"
 #include "game/objects/move_object.h"
-#include "game/objects/object.h"
+#include "game/objects/prop.h"
 #include "game/objects/swing_door.h"
 #include "game/player/player_fixture.h"
 #include "platform/physics/rigidbody2d.h"

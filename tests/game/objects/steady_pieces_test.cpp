@@ -1,7 +1,7 @@
 // A stage full of hazards and switches allocates nothing in steady play: frame ticks, physics
 // steps, late ticks, lights and the panels, with the player moving and the action key held.
 #include "game/player/player.h"
-#include "game/stage/cgame.h"
+#include "game/stage/stage_controller.h"
 #include "platform/anim/animation_system.h"
 #include "platform/audio/audio_system.h"
 #include "platform/light/light_system.h"

@@ -1,7 +1,7 @@
 // Advert scheduling: which advert a request gets, its limits, and the hooks around it.
 #include "game/progress/keeper_fixture.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "platform/core/transform.h"
 
 #include <algorithm>

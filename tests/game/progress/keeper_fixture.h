@@ -2,7 +2,7 @@
 // A headless engine with the UI, the outside services on their local implementations in a temp
 // folder, settings with plain achievement ids, and a progress keeper made on request.
 #include "game/progress/game_settings.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "game/progress/store_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Sets the save store's password and salt for one test and puts the previous ones back after.
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/progress/save_game.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // After a clear: the count, the save, the story answers and the scene that follows.
-#include "game/progress/multi_play_menu_manager.h"
-#include "game/stage/cgame.h"
+#include "game/progress/progress_keeper.h"
+#include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 // A stage built on the shipped stage template over a flat floor, in a headless engine with
 // physics, animation and the UI, stepped frame by frame with touches and keys fed in between.
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/character_controller_2d.h"
 #include "game/player/player.h"
-#include "game/progress/multi_play_menu_manager.h"
-#include "game/stage/cgame.h"
+#include "game/progress/progress_keeper.h"
+#include "game/stage/stage_controller.h"
 #include "game/view/smooth_follow.h"
 #include "platform/anim/animation_system.h"
 #include "platform/core/log.h"

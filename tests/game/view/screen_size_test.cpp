@@ -1,4 +1,4 @@
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_root.h"

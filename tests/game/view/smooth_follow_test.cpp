@@ -1,7 +1,7 @@
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
-#include "platform/core/log.h"
 #include "game/view/smooth_follow.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_root.h"
 #include "support/test_engine.h"
@@ -173,16 +173,17 @@ TEST(FollowDeadPlayer, LookAwayIsIgnoredWhileThePlayerIsDead)
 {
     test::TestEngine t;
     t.scene().createObject("UI Root").addComponent<UIRoot>();
+    // As in a loaded scene, both objects exist before either wakes.
     GameObject& playerObject = t.scene().createObject("Player");
+    GameObject& lever = t.scene().createObject("Lever");
+    GameObject& camObject = t.scene().createObject("Camera");
+    camObject.addComponent<Camera>();
+    auto& follow = camObject.addComponent<SmoothFollow>();
     CPlayer* player = nullptr;
     {
         log::Capture quiet; // a bare player warns about the parts it lacks
         player = &playerObject.addComponent<CPlayer>();
     }
-    GameObject& lever = t.scene().createObject("Lever");
-    GameObject& camObject = t.scene().createObject("Camera");
-    camObject.addComponent<Camera>();
-    auto& follow = camObject.addComponent<SmoothFollow>();
 
     player->onDie();
     ASSERT_TRUE(player->isDie());
@@ -191,6 +192,11 @@ TEST(FollowDeadPlayer, LookAwayIsIgnoredWhileThePlayerIsDead)
     EXPECT_FALSE(follow.isChangingTarget());
     EXPECT_EQ(follow.target, &playerObject);
     EXPECT_EQ(follow.smoothTime(), 0.2f);
+
+    // Respawned, the player's camera looks away again.
+    player->init();
+    follow.ChangeTargetAndReturn(&lever, 1.0f);
+    EXPECT_TRUE(follow.isChangingTarget());
 }
 
 } // namespace

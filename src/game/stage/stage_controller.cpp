@@ -1,8 +1,8 @@
-#include "game/stage/cgame.h"
+#include "game/stage/stage_controller.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "game/stage/check_point.h"
 #include "game/stage/object_init.h"
 #include "game/view/smooth_follow.h"

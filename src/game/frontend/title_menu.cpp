@@ -1,8 +1,8 @@
-#include "game/frontend/cui.h"
+#include "game/frontend/title_menu.h"
 
-#include "game/etc.h"
-#include "game/objects/grain_setting.h"
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/helpers.h"
+#include "game/progress/progress_keeper.h"
+#include "game/view/grain_setting.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

@@ -6,8 +6,8 @@
 // application goes to the background.
 //
 // The class spans four concerns, one file each: creation, frame order, respawn, fades, sound
-// and application pause (cgame.cpp); the in-stage panels (cgame_panels.cpp); the touch step
-// (cgame_touch.cpp); and the move to the next stage (cgame_progress.cpp).
+// and application pause (stage_controller.cpp); the in-stage panels (stage_panels.cpp); the touch step
+// (touch_controls.cpp); and the move to the next stage (stage_progression.cpp).
 #include "game/stage/desktop_controls.h"
 #include "platform/core/component.h"
 

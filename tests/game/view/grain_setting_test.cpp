@@ -1,5 +1,5 @@
 // The grain intensity in the stored preferences: read, refused with a warning, stored.
-#include "game/objects/grain_setting.h"
+#include "game/view/grain_setting.h"
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"
 #include "platform/services/temp_folder.h"

@@ -1,7 +1,7 @@
-#include "game/objects/post_processing.h"
+#include "game/view/film_grain.h"
 
-#include "game/etc.h"
-#include "game/objects/grain_setting.h"
+#include "game/helpers.h"
+#include "game/view/grain_setting.h"
 #include "platform/core/engine.h"
 #include "platform/data/schema.h"
 #include "platform/render/sprite_renderer.h"

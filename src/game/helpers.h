@@ -1,6 +1,7 @@
 #pragma once
 // Small shared helpers of the game: the descendant search, the screen size in UI units and the
-// save store's cryptography. Each group is implemented beside the subsystem that owns it.
+// save store's cryptography. Each group is implemented beside the subsystem that owns it:
+// child_search.cpp here, view/screen_size.cpp and progress/save_crypto.cpp.
 #include <array>
 #include <cstdint>
 #include <string>

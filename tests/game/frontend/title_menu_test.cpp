@@ -1,8 +1,8 @@
 // The title menu on the shipped scene "Main", with the real progress keeper on local services.
-#include "game/frontend/cui.h"
 #include "game/frontend/stage_button.h"
 #include "game/frontend/stage_map.h"
-#include "game/etc.h"
+#include "game/frontend/title_menu.h"
+#include "game/helpers.h"
 #include "game/progress/keeper_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"

@@ -1,8 +1,8 @@
 // The stage select screen of the title menu: the row of 24 stages, its chapter title and page
 // marks, the unlock rule and the presses that start a stage or the story before it.
-#include "game/frontend/cui.h"
+#include "game/frontend/title_menu.h"
 
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

@@ -1,4 +1,4 @@
-#include "game/etc.h"
+#include "game/helpers.h"
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/objects/fixed_position.h"
+#include "game/player/fixed_position.h"
 
 #include "platform/data/schema.h"
 

@@ -5,7 +5,7 @@
 // schedules the adverts. Scenes test Instance before each use and run with default sound and no
 // saving without one; a copy placed in a later scene removes itself.
 //
-// One class over three files: creation and saving (multi_play_menu_manager.cpp), the game
+// One class over three files: creation and saving (progress_keeper.cpp), the game
 // services (keeper_services.cpp) and the adverts (keeper_adverts.cpp).
 #include "game/progress/save_game.h"
 #include "platform/core/component.h"

@@ -1,4 +1,4 @@
-#include "game/objects/object.h"
+#include "game/objects/prop.h"
 
 #include "platform/core/game_object.h"
 #include "platform/data/schema.h"

@@ -1,8 +1,8 @@
 // The old film: widening for wide screens, the noise jump, the scratch flash with its 0.05 s
 // pause, the filter flicker, and the grain intensity fading all of it.
-#include "game/etc.h"
-#include "game/objects/grain_setting.h"
-#include "game/objects/post_processing.h"
+#include "game/helpers.h"
+#include "game/view/film_grain.h"
+#include "game/view/grain_setting.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/test_engine.h"
 

@@ -1,4 +1,4 @@
-#include "game/etc.h"
+#include "game/helpers.h"
 
 #include "platform/core/game_object.h"
 

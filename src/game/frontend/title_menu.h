@@ -4,8 +4,8 @@
 // with the stored volume, shows the sign-in state, and once a stage has been chosen and its
 // advert is over it fades everything out and loads the chosen scene.
 //
-// One class over two files: the screens, fades and settings (cui.cpp) and the stage select
-// (cui_stage_select.cpp).
+// One class over two files: the screens, fades and settings (title_menu.cpp) and the stage select
+// (stage_select.cpp).
 #include "platform/core/component.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "game/stage/controller.h"
+#include "game/stage/touch_buttons.h"
 
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/etc.h"
+#include "game/helpers.h"
 
 #include "game/progress/store_settings.h"
 #include "platform/services/crypto.h"

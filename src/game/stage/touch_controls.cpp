@@ -1,7 +1,7 @@
 // The touch step: one finger on the left half of the screen moves the player.
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
-#include "game/stage/cgame.h"
+#include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui_system.h"

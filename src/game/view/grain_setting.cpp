@@ -1,4 +1,4 @@
-#include "game/objects/grain_setting.h"
+#include "game/view/grain_setting.h"
 
 #include "platform/core/log.h"
 #include "platform/services/prefs.h"

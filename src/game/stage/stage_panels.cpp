@@ -1,10 +1,10 @@
 // The in-stage panels: lives, retry and pause, their set-up at the controller's creation, their
 // fades in each frame tick and their buttons' handlers.
-#include "game/etc.h"
+#include "game/helpers.h"
 #include "game/player/player.h"
-#include "game/progress/multi_play_menu_manager.h"
-#include "game/stage/cgame.h"
+#include "game/progress/progress_keeper.h"
 #include "game/stage/check_point.h"
+#include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A movable prop (box, cart, plank): put back where it stood, with its body, tag and parent,
 // after a death; a box standing on a carrier tagged "TRANSPORT" becomes its child and rides it.
+#include "game/player/hand_targets.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_types.h"
@@ -11,7 +12,7 @@ namespace gloam {
 
 class ComponentRegistry;
 
-class CObject : public Component {
+class CObject : public Component, public HandProp {
     // The placement, body and parent at start.
     Vec3 position;
     Vec3 rotation;
@@ -30,7 +31,7 @@ public:
     void ChangeBodyTypeToKinematic();
     void ChangeBodyTypeToDynamic();
     /// Back under the parent it had at start, keeping its world placement.
-    void setDefaultParent();
+    void setDefaultParent() override;
     void init();
 
     GameObject* startParent() const { return parent; }

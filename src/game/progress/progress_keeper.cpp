@@ -1,4 +1,4 @@
-#include "game/progress/multi_play_menu_manager.h"
+#include "game/progress/progress_keeper.h"
 
 #include "game/progress/game_settings.h"
 #include "platform/core/engine.h"

@@ -1,7 +1,7 @@
 // The move on after a cleared stage: the clear is recorded and saved, and the next stage or the
 // story scene with the player's next choice is loaded.
-#include "game/progress/multi_play_menu_manager.h"
-#include "game/stage/cgame.h"
+#include "game/progress/progress_keeper.h"
+#include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 

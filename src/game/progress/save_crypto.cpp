@@ -1,6 +1,6 @@
 // The save store's cryptography of Etc: the key and the iv come from the hashed password and the
 // salt alone, so the same record always encrypts to the same text.
-#include "game/etc.h"
+#include "game/helpers.h"
 
 #include "platform/services/crypto.h"
 
