@@ -246,7 +246,10 @@ void CMovie::keyboard()
     int n = static_cast<int>(answers_.size());
     int step = (in.keyDown(Key::Right) || in.keyDown(Key::D)) - (in.keyDown(Key::Left) || in.keyDown(Key::A));
     if (in.backKeyDown()) {
-        engine().loadScene("Main");
+        // Once an answer is given the story goes on: leaving now would lose the ending, and the
+        // title would then start a finished story over.
+        if (SceneStart)
+            engine().loadScene("Main");
         return;
     }
     if (step != 0) {

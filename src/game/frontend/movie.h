@@ -8,7 +8,7 @@
 // The answer buttons and the films' last frames call its operations (scene data). An answer is
 // taken once per visit and only while the cover is gone, so nothing can be pressed during a fade.
 // In a question screen the keyboard reaches the answers too: left and right choose, Return or
-// Space presses; the back key leaves for the title.
+// Space presses; the back key leaves for the title until an answer is given.
 #include "game/progress/save_game.h"
 #include "platform/core/component.h"
 

@@ -234,8 +234,10 @@ void CUI::Button_AppQuit()
 
 void CUI::ChangeScene(int _SceneNumber)
 {
-    if (iScene == DEF_SCENE_SETTING && _SceneNumber != DEF_SCENE_SETTING)
+    if (iScene == DEF_SCENE_SETTING && _SceneNumber != DEF_SCENE_SETTING) {
         storeGrain();
+        storeVolume();
+    }
     iScene = _SceneNumber;
     switch (_SceneNumber) {
     case DEF_SCENE_MAIN:
@@ -253,6 +255,10 @@ void CUI::ChangeScene(int _SceneNumber)
         if (_SettingGrainSlider)
             _SettingGrainSlider->setValue(GrainSetting::factor());
         grainChanged_ = false;
+        if (MultiPlayMenuManager* k = keeper()) {
+            volumeAtOpen_ = k->mProgress.data.iVolume;
+            soundAtOpen_ = k->mProgress.data.bEnableSound;
+        }
         place(_Setting, {});
         break;
     case DEF_SCENE_EXIT:
@@ -454,6 +460,16 @@ void CUI::storeGrain()
     grainChanged_ = false;
     if (Services* s = engine().system<Services>())
         GrainSetting::store(s->prefs(), GrainSetting::current());
+}
+
+void CUI::storeVolume()
+{
+    MultiPlayMenuManager* k = keeper();
+    if (!k)
+        return;
+    const CSaveGame::SaveData& d = k->mProgress.data;
+    if (d.iVolume != volumeAtOpen_ || d.bEnableSound != soundAtOpen_)
+        k->SaveProgress();
 }
 
 void CUI::Button_Fullscreen()

@@ -149,10 +149,16 @@ private:
     /// Places what follows the screen's size: the corner buttons, backdrops and the row's clip.
     void layout();
     void storeGrain();
+    /// Saves the record when the settings close with another volume than they opened with, so
+    /// that a player who quits from the title keeps it.
+    void storeVolume();
     float gameTime() const;
 
     int screenSizeVersion_ = -1;
     bool grainChanged_ = false;
+    /// The record's iVolume and bEnableSound when the settings opened.
+    int volumeAtOpen_ = 0;
+    bool soundAtOpen_ = true;
 };
 
 void registerCUI(ComponentRegistry& registry);

@@ -109,7 +109,10 @@ void CGame::update()
         placeButtons();
         placePanels();
     }
-    if (e.input().backKeyDown()) {
+    // Once the player is on its way through the exit door the clear is certain, and leaving
+    // would lose it: the back key is not read from then on.
+    const bool clearing = !SceneStart || (player && player->isMovingToDoor());
+    if (!clearing && e.input().backKeyDown()) {
         e.time().setTimeScale(kPlayTimeScale);
         e.loadScene("Main");
         return;

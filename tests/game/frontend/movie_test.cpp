@@ -393,6 +393,43 @@ TEST_F(Story, TheVolumeSettingScalesTheScenesSounds)
     EXPECT_FALSE(t.engine().find("Story")->getComponent<AudioSource>()->mute());
 }
 
+TEST_F(Story, TheBackKeyAfterAnAnswerLeavesTheStoryGoingOn)
+{
+    // Back during the fade after an answer once went to the title: the last question's ending
+    // was lost, and the title then started the finished story over.
+    const struct {
+        const char* scene;
+        const char* press;
+        const char* next;
+    } rows[] = {
+        {"movie_1-1 Choise", "Gray", "1-1"},
+        {"movie_2-1 Choise", "Piano", "2-1"},
+        {"movie_3-1 Choise", "Flower", "movie_3-1"},
+        {"movie_ending Choise", "Pill", "movie_ending2"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.scene);
+        record() = {};
+        open(r.scene);
+        waitForCoverGone();
+        press(r.press);
+        t.frames(15);
+        t.engine().input().keyEvent(Key::Escape, true);
+        t.frames(1);
+        t.engine().input().keyEvent(Key::Escape, false);
+        runUntilLoad();
+        EXPECT_EQ(scene(), r.next);
+    }
+    EXPECT_TRUE(record().bEnding2);
+
+    // Before an answer the back key still leaves for the title.
+    open("movie_ending Choise");
+    waitForCoverGone();
+    t.engine().input().keyEvent(Key::Escape, true);
+    runUntilLoad(5);
+    EXPECT_EQ(scene(), "Main");
+}
+
 TEST_F(Story, TheKeyboardChoosesAndPressesAnAnswer)
 {
     open("movie_2-1 Choise");

@@ -330,6 +330,24 @@ TEST_F(MenuTest, CornersAndRowFollowTheViewSize)
     Etc::ScreenResized();
 }
 
+TEST_F(MenuTest, AVolumeSetOnTheTitleIsStoredWhenTheSettingsClose)
+{
+    // Quitting from the title never reaches a save of the keeper's: the settings' close saves.
+    CUI& menu = openMenu();
+    ASSERT_EQ(storedRecord().data.iVolume, 100);
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    menu._SettingVolumeSlider->setValue(0.3f);
+    menu.VolumeChange();
+    t.frames(1);
+    EXPECT_EQ(storedRecord().data.iVolume, 100) << "stored when the settings close, not at every move";
+    key(Key::Escape);
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_MAIN);
+    menu.Button_ExitButton();
+    menu.Button_AppQuit();
+    EXPECT_EQ(storedRecord().data.iVolume, 30);
+    EXPECT_TRUE(storedRecord().data.bEnableSound);
+}
+
 TEST_F(MenuTest, ExitConfirmationQuits)
 {
     CUI& menu = openMenu();

@@ -271,6 +271,40 @@ TEST_F(StageFlow, BackKeyWhilePausedLeavesAtPlaySpeed)
     EXPECT_TRUE(logged.contains("scene \"Main\"")) << logged.joined();
 }
 
+TEST_F(StageFlow, TheBackKeyIsNotReadOnceTheClearHasBegun)
+{
+    // Leaving for the title during the walk into the door or the closing fade would lose the
+    // clear; before that the back key leaves as ever.
+    const struct {
+        const char* moment;
+        bool begin; // false: the back key comes before any clear
+        bool door;  // the walk into the door rather than the closing fade
+        bool leaves;
+    } rows[] = {
+        {"playing", false, false, true},
+        {"walking into the door", true, true, false},
+        {"closing fade", true, false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.moment);
+        FakeKeeper keeper;
+        KeeperGuard guard(&keeper);
+        loadStage();
+        pastTheFade();
+        if (r.begin)
+            r.door ? player->onFinishPoint() : game->gameClear();
+        frames(10);
+        log::Capture logged;
+        frame(0.02, [](Input& in) { in.keyEvent(Key::Escape, true); });
+        frame(0.02, [](Input& in) { in.keyEvent(Key::Escape, false); });
+        EXPECT_EQ(logged.contains("scene \"Main\""), r.leaves) << logged.joined();
+        if (!r.door && r.begin) {
+            frames(60);
+            EXPECT_EQ(keeper.adRequests.size(), 1u) << "the clear goes on to its advert";
+        }
+    }
+}
+
 TEST_F(StageFlow, PanelsAreSetUpHidden)
 {
     loadStage();
