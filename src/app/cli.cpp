@@ -2,6 +2,7 @@
 
 #include "app/check.h"
 #include "app/headless.h"
+#include "app/icon_tool.h"
 #include "app/options.h"
 #include "app/save_tools.h"
 #include "app/windowed.h"
@@ -24,6 +25,7 @@ int runMain(int argc, char** argv)
     case Options::Mode::Check: return runCheck(options.checkFiles, std::cout, std::cerr);
     case Options::Mode::SaveShow: return runSaveShow(options.prefsDir, "", std::cout, std::cerr);
     case Options::Mode::SaveWrite: return runSaveWrite(options.saveFile, options.prefsDir, "", std::cout, std::cerr);
+    case Options::Mode::Icon: return runIcon(options.iconSize, options.iconFile, options.iconMaskable, std::cerr);
     case Options::Mode::Headless: return runHeadless(options, std::cout, std::cerr);
     case Options::Mode::Window: return runWindowed(options, std::cerr);
     }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/render/icon.h"
+
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -119,6 +121,8 @@ std::string usageText()
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
            "  gloam --save-show [--prefs-dir DIR]        print the stored save record\n"
            "  gloam --save-write FILE [--prefs-dir DIR]  store the record in FILE as the save\n"
+           "  gloam --icon SIZE FILE [--maskable]          draw the game's icon as a PNG, SIZE pixels\n"
+           "      square (16 to 2048); --maskable: opaque to the edges, for launchers that cut it\n"
            "  gloam --help\n"
            "services (window and headless):\n"
            "  --keeper                 start with the progress keeper (saves, achievements, adverts)\n"
@@ -174,6 +178,21 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--save-write") {
             if (!setMode(Options::Mode::SaveWrite, a) || !need(i, a, o.saveFile))
                 return false;
+        } else if (a == "--icon") {
+            if (!setMode(Options::Mode::Icon, a))
+                return false;
+            long size;
+            if (i + 2 >= args.size() || !parseLong(args[i + 1], size) || size < kIconMinSize || size > kIconMaxSize ||
+                args[i + 2].starts_with("--")) {
+                error = "--icon wants SIZE FILE, a size in pixels from " + std::to_string(kIconMinSize) + " to " +
+                        std::to_string(kIconMaxSize) + " and the PNG to write";
+                return false;
+            }
+            o.iconSize = static_cast<int>(size);
+            o.iconFile = args[i + 2];
+            i += 2;
+        } else if (a == "--maskable") {
+            o.iconMaskable = true;
         } else if (a == "--scene") {
             if (!need(i, a, o.scene))
                 return false;
@@ -290,7 +309,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--record plays in the window; it cannot be combined with another mode";
         return false;
     }
-    if ((o.mode == Options::Mode::Check || o.mode == Options::Mode::SaveShow || o.mode == Options::Mode::SaveWrite) &&
+    if (o.iconMaskable && o.mode != Options::Mode::Icon) {
+        error = "--maskable goes with --icon";
+        return false;
+    }
+    if ((o.mode == Options::Mode::Check || o.mode == Options::Mode::SaveShow || o.mode == Options::Mode::SaveWrite ||
+         o.mode == Options::Mode::Icon) &&
         !o.scene.empty()) {
         error = "--scene does not go with this mode";
         return false;

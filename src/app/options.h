@@ -30,7 +30,7 @@ struct ServiceOptions {
 };
 
 struct Options {
-    enum class Mode { Window, Headless, Check, SaveShow, SaveWrite, Help };
+    enum class Mode { Window, Headless, Check, SaveShow, SaveWrite, Icon, Help };
     Mode mode = Mode::Window;
     std::string scene;              // empty: the first scene of the build list
     std::string replayFile;         // headless
@@ -50,6 +50,9 @@ struct Options {
     std::vector<std::string> watch;
     std::vector<std::string> checkFiles;
     std::string saveFile;
+    int iconSize = 0;               // icon: its width and height in pixels
+    std::string iconFile;           // icon: the PNG written
+    bool iconMaskable = false;      // icon: opaque to the edges, for launchers that cut it
     ServiceOptions services;
 };
 

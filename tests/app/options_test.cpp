@@ -40,6 +40,17 @@ TEST(OptionsTest, CheckTakesFiles)
     EXPECT_EQ(o.checkFiles, (std::vector<std::string>{"a.json", "b.json"}));
 }
 
+TEST(OptionsTest, IconTakesSizeFileAndShape)
+{
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--icon", "192", "icon-192.png", "--maskable"}, o, error)) << error;
+    EXPECT_EQ(o.mode, Options::Mode::Icon);
+    EXPECT_EQ(o.iconSize, 192);
+    EXPECT_EQ(o.iconFile, "icon-192.png");
+    EXPECT_TRUE(o.iconMaskable);
+}
+
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
 {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
@@ -61,6 +72,13 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--size", "1280x9000"}, "--size wants WIDTHxHEIGHT in pixels, each from 16 to 8192, got \"1280x9000\""},
         {{"--headless", "--record", "r.json"}, "--record plays in the window; it cannot be combined with another mode"},
         {{"--headless", "--check"}, "--check cannot be combined with the other mode given"},
+        {{"--icon", "8", "a.png"}, "--icon wants SIZE FILE, a size in pixels from 16 to 2048 and the PNG to write"},
+        {{"--icon", "4096", "a.png"}, "--icon wants SIZE FILE, a size in pixels from 16 to 2048 and the PNG to write"},
+        {{"--icon", "a.png"}, "--icon wants SIZE FILE, a size in pixels from 16 to 2048 and the PNG to write"},
+        {{"--icon", "64", "--maskable"}, "--icon wants SIZE FILE, a size in pixels from 16 to 2048 and the PNG to write"},
+        {{"--maskable"}, "--maskable goes with --icon"},
+        {{"--icon", "64", "a.png", "--scene", "1-1"}, "--scene does not go with this mode"},
+        {{"--headless", "--icon", "64", "a.png"}, "--icon cannot be combined with the other mode given"},
     };
     for (const auto& [args, message] : cases) {
         Options o;

@@ -29,7 +29,7 @@ struct Index {
     std::vector<const SpriteArt*> sprites;
     Index()
     {
-        for (auto table : {worldSprites(), filmSprites(), uiSprites(), chapterSprites(), storySprites()})
+        for (auto table : {worldSprites(), filmSprites(), uiSprites(), chapterSprites(), storySprites(), iconSprites()})
             for (const SpriteArt& s : table)
                 sprites.push_back(&s);
         std::sort(sprites.begin(), sprites.end(), [](const SpriteArt* a, const SpriteArt* b) { return a->name < b->name; });

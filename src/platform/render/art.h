@@ -69,7 +69,15 @@ std::span<const SpriteArt> filmSprites();
 std::span<const SpriteArt> uiSprites();
 std::span<const SpriteArt> chapterSprites();
 std::span<const SpriteArt> storySprites();
+std::span<const SpriteArt> iconSprites();
 std::span<const MeshArt> meshes();
+
+// Shapes more than one family draws.
+
+/// The child, facing right, in figure units (height 1, feet at 0, x centred).
+float sdChild(Vec2 q);
+/// An arched door filling x in [0, w] and y in [0, 1], shrunk by inset all round.
+float sdArchDoor(Vec2 p, float w, float inset);
 
 // Palette.
 inline constexpr Color kSilhouette{0.075f, 0.066f, 0.058f, 1};

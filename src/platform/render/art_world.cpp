@@ -8,9 +8,6 @@
 
 namespace gloam::art {
 
-namespace {
-
-// The child, facing right, in figure units (height 1, x centred).
 float sdChild(Vec2 q)
 {
     float head = smoothUnion(sdCircle(q, {0.02f, 0.77f}, 0.15f), sdCircle(q, {-0.025f, 0.80f}, 0.15f), 0.03f);
@@ -30,6 +27,16 @@ float sdChild(Vec2 q)
     body = smoothUnion(body, std::min(legFront, legBack), 0.02f);
     return std::min({body, footFront, footBack});
 }
+
+float sdArchDoor(Vec2 p, float w, float inset)
+{
+    float r = w / 2 - inset;
+    float body = sdBox(p, {w / 2, (1.0f - r) / 2}, {r, (1.0f - r) / 2 + 0.001f});
+    float top = sdCircle(p, {w / 2, 1.0f - r - inset}, r);
+    return std::min(std::max(body, p.y - (1.0f - r - inset)), top);
+}
+
+namespace {
 
 void paintChild(Canvas& c, float height)
 {
@@ -205,14 +212,6 @@ void paintLever(Canvas& c)
         return std::min({base, stick, knob});
     });
     c.shade([&](Vec2 p) { return paint(kRim, c.cover(sdCircle(p, {w / 2 + 0.3f * w + 0.02f, 0.9f}, 0.025f)) * 0.8f); });
-}
-
-float sdArchDoor(Vec2 p, float w, float inset)
-{
-    float r = w / 2 - inset;
-    float body = sdBox(p, {w / 2, (1.0f - r) / 2}, {r, (1.0f - r) / 2 + 0.001f});
-    float top = sdCircle(p, {w / 2, 1.0f - r - inset}, r);
-    return std::min(std::max(body, p.y - (1.0f - r - inset)), top);
 }
 
 void paintDoor(Canvas& c)
