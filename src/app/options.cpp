@@ -115,9 +115,10 @@ std::string usageText()
            "      --size: the screen in pixels (default 1280x720); a screen of more pixels than\n"
            "      1920x1080 is drawn at that many, the same shape, and its screenshots are that\n"
            "      size; --draw: rasterise every frame, not only the screenshots (to measure drawing)\n"
-           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME] [--shots DIR]\n"
-           "      play a plan of goal-directed steps and write it out as a replay; --shots: a\n"
-           "      screenshot of each plan's scene at its start and as the key is taken\n"
+           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME] [--fps F] [--shots DIR]\n"
+           "      play a plan of goal-directed steps and write it out as a replay; --fps: plan at\n"
+           "      F frames a second instead of the plan's own rate; --shots: a screenshot of each\n"
+           "      plan's scene at its start and as the key is taken\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
            "  gloam --save-show [--prefs-dir DIR]        print the stored save record\n"
            "  gloam --save-write FILE [--prefs-dir DIR]  store the record in FILE as the save\n"
@@ -299,6 +300,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
     }
     if (!o.writeReplayFile.empty() && o.solveFile.empty()) {
         error = "--write-replay goes with --solve";
+        return false;
+    }
+    // A plan's steps become whole frames, and its replay names a whole frame rate.
+    if (!o.solveFile.empty() && o.fps && *o.fps != std::floor(*o.fps)) {
+        error = "--fps with --solve wants a whole number of frames a second";
         return false;
     }
     if (!o.solveFile.empty() && !o.replayFile.empty()) {

@@ -81,7 +81,9 @@ bool readSeconds(const Json& j, const char* key, double max, std::string& error,
     return true;
 }
 
-bool parsePlan(const std::string& path, Plan& plan, std::string& error)
+/// Reads a plan; `fps` above 0 plans at that rate instead of the plan's own, its seconds turned
+/// into that rate's frames.
+bool parsePlan(const std::string& path, int fps, Plan& plan, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -108,6 +110,8 @@ bool parsePlan(const std::string& path, Plan& plan, std::string& error)
         }
         plan.fps = j["fps"].get<int>();
     }
+    if (fps > 0)
+        plan.fps = fps;
     if (!readSeconds(j, "settle", 60, error, path + ": "))
         return false;
     if (j.contains("settle"))
@@ -460,7 +464,7 @@ private:
             }
             Plan sub;
             std::string error;
-            if (!parsePlan(followedPlanPath(plan, st, scene), sub, error)) {
+            if (!parsePlan(followedPlanPath(plan, st, scene), fps_, sub, error)) {
                 err_ << "gloam: " << plan.path << ": no plan to play scene \"" << scene << "\" on the way to \""
                      << st.followTo << "\": " << error << '\n';
                 return false;
@@ -517,7 +521,7 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
 {
     Plan plan;
     std::string error;
-    if (!parsePlan(options.solveFile, plan, error)) {
+    if (!parsePlan(options.solveFile, options.fps ? static_cast<int>(*options.fps) : 0, plan, error)) {
         err << "gloam: plan refused: " << error << '\n';
         return 1;
     }

@@ -17,7 +17,8 @@
 // step). Conditions are the dotted keys of the headless summary ("player.x", "stage_cleared",
 // "last_scene") or "object:NAME.x", "object:NAME.y", "object:NAME.active" for any object named NAME,
 // each an exact value or {"min": a, "max": b}. Seconds are seconds of the runner's clock (frames
-// divided by fps), not game time.
+// divided by fps), not game time. The plan's "fps" (50 by default) is the rate it plays and
+// records at; --fps replaces it, so one plan proves its stage at any rate.
 #include "app/options.h"
 
 #include <nlohmann/json.hpp>
@@ -34,8 +35,9 @@ class Engine;
 bool conditionHolds(Engine& engine, const nlohmann::ordered_json& summary, const nlohmann::ordered_json& want,
                     std::string& why);
 
-/// --headless --solve PLAN [--write-replay FILE]: plays the plan and, when every step finished and
-/// the plan's expectations hold, writes the replay stamped with the scene's version.
+/// --headless --solve PLAN [--fps F] [--write-replay FILE]: plays the plan (at F frames a second
+/// when given) and, when every step finished and the plan's expectations hold, writes the replay
+/// stamped with the scene's version.
 int runSolve(const Options& options, std::ostream& out, std::ostream& err);
 
 } // namespace gloam

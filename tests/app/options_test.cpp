@@ -59,6 +59,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--headless", "--frames", "ten"}, "--frames wants a whole number from 1 to 1000000, got \"ten\""},
         {{"--headless", "--frames", "1000001"}, "--frames wants a whole number from 1 to 1000000, got \"1000001\""},
         {{"--headless", "--fps", "-5"}, "--fps wants a number above 0 and at most 1000, got \"-5\""},
+        {{"--headless", "--solve", "p.json", "--fps", "29.97"}, "--fps with --solve wants a whole number of frames a second"},
         {{"--headless", "--scene"}, "--scene needs a value"},
         {{"--grain", "101"}, "--grain wants a whole percent from 0 to 100, got \"101\""},
         {{"--headless", "--grain", "half"}, "--grain wants a whole percent from 0 to 100, got \"half\""},

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -19,13 +15,6 @@ namespace fs = std::filesystem;
 using Result = gloam::test::RunResult;
 
 Result run(const std::string& args) { return gloam::test::runBinary(args); }
-
-fs::path write(const std::string& name, const std::string& text)
-{
-    fs::path file = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-" + name);
-    std::ofstream(file) << text;
-    return file;
-}
 
 std::string summaryLineOf(const std::string& out)
 {
@@ -48,14 +37,15 @@ constexpr const char* kLedgePlan = R"({"scene": "sandbox-walk", "steps": [
 
 TEST(PlanTest, APlayedPlanAndItsReplayEndAlike)
 {
-    fs::path plan = write("ledge.plan.json", kLedgePlan);
-    fs::path replay = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-ledge.replay.json");
+    gloam::test::TempFolder dir;
+    fs::path plan = dir.write("ledge.plan.json", kLedgePlan);
+    fs::path replay = dir / "ledge.replay.json";
     Result solved = run("--headless --solve " + plan.string() + " --write-replay " + replay.string());
     ASSERT_EQ(solved.status, 0) << solved.out;
     nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
     EXPECT_EQ(r["made_for"]["scene"], "sandbox-walk");
     EXPECT_EQ(r["made_for"]["version"].get<std::string>().size(), 12u);
-    EXPECT_EQ(r["made_by"], "scripts/solve gloam-plan-test-" + std::to_string(getpid()) + "-ledge"); // the plan, not its scene: a scene may have several
+    EXPECT_EQ(r["made_by"], "scripts/solve ledge"); // the plan, not its scene: a scene may have several
     Result played = run("--headless --scene sandbox-walk --replay " + replay.string() + " --frames " +
                         std::to_string(r["frames"].get<long>()));
     ASSERT_EQ(played.status, 0) << played.out;
@@ -65,17 +55,47 @@ TEST(PlanTest, APlayedPlanAndItsReplayEndAlike)
 // With no settling, the keys held to the end are let go on the frame after the last one run.
 TEST(PlanTest, AReplayOfAPlanThatEndsHoldingKeysStillPlays)
 {
-    fs::path plan = write("held.plan.json", R"({"scene": "sandbox-walk", "settle": 0, "steps": [{"hold": ["right"], "for": 0.5}]})");
-    fs::path replay = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-held.replay.json");
+    gloam::test::TempFolder dir;
+    fs::path plan = dir.write("held.plan.json", R"({"scene": "sandbox-walk", "settle": 0, "steps": [{"hold": ["right"], "for": 0.5}]})");
+    fs::path replay = dir / "held.replay.json";
     Result solved = run("--headless --solve " + plan.string() + " --write-replay " + replay.string());
     ASSERT_EQ(solved.status, 0) << solved.out;
     Result played = run("--headless --scene sandbox-walk --replay " + replay.string());
     EXPECT_EQ(played.status, 0) << played.out;
 }
 
+// --fps replaces the plan's own rate: its seconds stay seconds, counted in that rate's frames,
+// and the replay is made at that rate.
+TEST(PlanTest, APlanPlaysAtTheRateAskedForWithItsSecondsKept)
+{
+    struct Row {
+        int fps;
+        long down, up; // the frames the right key goes down and up
+    };
+    const Row rows[] = {{30, 15, 45}, {50, 25, 75}, {60, 30, 90}};
+    gloam::test::TempFolder dir;
+    fs::path plan = dir.write("rate.plan.json", R"({"scene": "sandbox-walk", "fps": 50, "settle": 0,
+        "steps": [{"for": 0.5}, {"hold": ["right"], "for": 1}]})");
+    for (const Row& row : rows) {
+        fs::path replay = dir / ("rate-" + std::to_string(row.fps) + ".replay.json");
+        Result solved = run("--headless --solve " + plan.string() + " --fps " + std::to_string(row.fps) +
+                            " --write-replay " + replay.string());
+        ASSERT_EQ(solved.status, 0) << solved.out;
+        nlohmann::json summary = nlohmann::json::parse(summaryLineOf(solved.out));
+        EXPECT_EQ(summary["fps"], row.fps);
+        EXPECT_EQ(summary["frames"], row.up) << row.fps;
+        nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
+        EXPECT_EQ(r["fps"], row.fps);
+        ASSERT_EQ(r["events"].size(), 2u) << r.dump();
+        EXPECT_EQ(r["events"][0]["frame"], row.down) << row.fps;
+        EXPECT_EQ(r["events"][1]["frame"], row.up) << row.fps;
+    }
+}
+
 TEST(PlanTest, AReplayForAChangedSceneSaysHowToRecordItAgain)
 {
-    fs::path replay = write("stale.replay.json", R"({"fps": 50, "made_for": {"scene": "sandbox-walk", "version": "000000000000"},
+    gloam::test::TempFolder dir;
+    fs::path replay = dir.write("stale.replay.json", R"({"fps": 50, "made_for": {"scene": "sandbox-walk", "version": "000000000000"},
         "made_by": "scripts/solve sandbox-walk", "events": []})");
     Result r = run("--headless --scene sandbox-walk --replay " + replay.string());
     EXPECT_EQ(r.status, 1);
@@ -86,7 +106,8 @@ TEST(PlanTest, AReplayForAChangedSceneSaysHowToRecordItAgain)
 
 TEST(PlanTest, AStepThatNeverFinishesIsNamed)
 {
-    fs::path plan = write("stuck.plan.json", R"({"scene": "sandbox-walk", "steps": [
+    gloam::test::TempFolder dir;
+    fs::path plan = dir.write("stuck.plan.json", R"({"scene": "sandbox-walk", "steps": [
         {"hold": ["left"], "until": {"player.x": {"min": 50}}, "within": 1}]})");
     Result r = run("--headless --solve " + plan.string());
     EXPECT_EQ(r.status, 1);
@@ -98,8 +119,7 @@ TEST(PlanTest, AStepThatNeverFinishesIsNamed)
 // replay is stamped with every scene on the way and the build list's order.
 TEST(PlanTest, AFollowingPlanPlaysEachSceneByItsOwnPlanAndStampsThemAll)
 {
-    fs::path dir = fs::temp_directory_path() / ("gloam-plan-test-" + std::to_string(getpid()) + "-follow");
-    fs::create_directories(dir);
+    gloam::test::TempFolder dir;
     std::ofstream(dir / "film.plan.json") << R"({"scene": "movie_3-1", "steps": [{"until": {"last_scene": "3-1"}, "within": 60}],
         "expect": {"last_scene": "3-1"}})";
     std::ofstream(dir / "to-stage.plan.json") << R"({"scene": "movie_3-1", "steps": [
@@ -127,7 +147,6 @@ TEST(PlanTest, AFollowingPlanPlaysEachSceneByItsOwnPlanAndStampsThemAll)
     Result lost = run("--headless --solve " + (dir / "to-title.plan.json").string());
     EXPECT_EQ(lost.status, 1);
     EXPECT_NE(lost.out.find("no plan to play scene \"3-1\" on the way to \"Main\""), std::string::npos) << lost.out;
-    fs::remove_all(dir);
 }
 
 TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
@@ -149,8 +168,9 @@ TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
         {R"({"scene": "sandbox-walk", "steps": [{"follow": {"1-1": 3}, "to": "Main"}]})",
          "maps scene \"1-1\" to a plan's name, not 3"},
     };
+    gloam::test::TempFolder dir;
     for (const Case& c : cases) {
-        fs::path plan = write("broken.plan.json", c.plan);
+        fs::path plan = dir.write("broken.plan.json", c.plan);
         Result r = run("--headless --solve " + plan.string());
         EXPECT_EQ(r.status, 1) << c.plan;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.plan << "\n" << r.out;
