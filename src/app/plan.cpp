@@ -45,7 +45,7 @@ struct Plan {
     int fps = 50;
     std::vector<PlanStep> steps;
     Json expect;
-    long settleFrames = 50;
+    long settleFrames = 50; // a second after the last step, at any rate
 };
 
 /// Where a plan's "follow" step finds the plan for a scene: the name it maps to, else the scene's
@@ -114,8 +114,7 @@ bool parsePlan(const std::string& path, int fps, Plan& plan, std::string& error)
         plan.fps = fps;
     if (!readSeconds(j, "settle", 60, error, path + ": "))
         return false;
-    if (j.contains("settle"))
-        plan.settleFrames = framesOf(j["settle"], plan.fps);
+    plan.settleFrames = framesOf(j.value("settle", Json(1.0)), plan.fps);
     if (j.contains("expect")) {
         if (!j["expect"].is_object()) {
             error = path + ": \"expect\" must be an object of dotted keys";

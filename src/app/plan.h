@@ -17,7 +17,8 @@
 // step). Conditions are the dotted keys of the headless summary ("player.x", "stage_cleared",
 // "last_scene") or "object:NAME.x", "object:NAME.y", "object:NAME.active" for any object named NAME,
 // each an exact value or {"min": a, "max": b}. Seconds are seconds of the runner's clock (frames
-// divided by fps), not game time. The plan's "fps" (50 by default) is the rate it plays and
+// divided by fps), not game time. After its last step the plan runs on for "settle" seconds (1 by
+// default) before its "expect" is checked. The plan's "fps" (50 by default) is the rate it plays and
 // records at; --fps replaces it, so one plan proves its stage at any rate.
 #include "app/options.h"
 

@@ -3,7 +3,9 @@
 //   {"scene": NAME, "frames": N, "replay": {replay...}, "expect": {"dotted.key": value or {"min": a, "max": b}}}
 // Solutions in tests/e2e/solutions are plans (NAME.plan.json, goal-directed steps) with the replay
 // that scripts/solve made of each (NAME.replay.json): the replay must still reach what the plan
-// expects, and a stage's replay refuses to play once its stage has changed.
+// expects, and a stage's replay refuses to play once its stage has changed. What each stage must
+// also stand up to (other frame rates, blind play) is in stage_trials_test.cpp.
+#include "support/e2e_cases.h"
 #include "support/run_binary.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +15,12 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 namespace {
 
 using Json = nlohmann::json;
 namespace fs = std::filesystem;
+using gloam::test::summaryOf;
+using gloam::test::testName;
 
 /// Runs the binary; stdout and stderr together (the summary is the last line that is an object).
 std::string runGloam(const std::string& args, int& status)
@@ -26,17 +28,6 @@ std::string runGloam(const std::string& args, int& status)
     gloam::test::RunResult r = gloam::test::runBinary(args);
     status = r.status;
     return r.out;
-}
-
-Json summaryOf(const std::string& out)
-{
-    std::stringstream lines(out);
-    std::string line;
-    Json summary;
-    while (std::getline(lines, line))
-        if (line.starts_with("{\"first_scene\""))
-            summary = Json::parse(line);
-    return summary;
 }
 
 const Json* lookup(const Json& j, const std::string& dotted)
@@ -84,8 +75,8 @@ TEST_P(E2E, ReplayEndsWhereExpected)
     fs::path file = fs::path(GLOAM_E2E_DIR) / GetParam();
     std::ifstream in(file);
     Json c = Json::parse(in);
-    fs::path replay = fs::temp_directory_path() / ("gloam-e2e-" + std::to_string(getpid()) + "-" + file.stem().string() + ".json");
-    std::ofstream(replay) << c.value("replay", Json{{"events", Json::array()}}).dump();
+    gloam::test::TempFolder dir;
+    fs::path replay = dir.write("replay.json", c.value("replay", Json{{"events", Json::array()}}).dump());
     std::string args = "--headless --scene \"" + c["scene"].get<std::string>() + "\" --replay " + replay.string();
     if (c.contains("frames"))
         args += " --frames " + std::to_string(c["frames"].get<long>());
@@ -93,7 +84,6 @@ TEST_P(E2E, ReplayEndsWhereExpected)
         args += " --fps " + std::to_string(c["fps"].get<int>());
     int status = 0;
     std::string out = runGloam(args, status);
-    fs::remove(replay);
     ASSERT_EQ(status, 0) << out;
     expectSummary(summaryOf(out), c["expect"], out);
 }
@@ -108,19 +98,8 @@ std::vector<std::string> cases()
     return names;
 }
 
-std::string testName(const std::string& file);
-
 INSTANTIATE_TEST_SUITE_P(Replays, E2E, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return testName(info.param); });
-
-std::string testName(const std::string& file)
-{
-    std::string n = fs::path(file).stem().string();
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return n;
-}
+                         [](const auto& info) { return testName(fs::path(info.param).stem().string()); });
 
 /// " --prefs-dir DIR": runs that share a save (a replay, then a look at what it stored).
 std::string prefsArg(const gloam::test::TempFolder& folder) { return " --prefs-dir \"" + folder.path().string() + "\""; }
@@ -168,39 +147,8 @@ TEST_P(Solution, ReplayStillDoesWhatItsPlanExpects)
     }
 }
 
-// A stage is a puzzle: holding right and jumping every half second for a minute must not clear it.
-TEST_P(Solution, RunningRightAndJumpingDoesNotClearTheStage)
-{
-    fs::path plan = fs::path(GLOAM_E2E_DIR) / "solutions" / GetParam();
-    Json p = Json::parse(std::ifstream(plan));
-    if (!p.contains("expect") || p["expect"].value("stage_cleared", false) != true)
-        GTEST_SKIP() << "not a stage solution";
-    Json naive = {{"scene", p["scene"]}, {"steps", Json::array()}};
-    for (int i = 0; i < 120; ++i)
-        naive["steps"].push_back({{"hold", {"right"}}, {"tap", "jump"}, {"for", 0.5}});
-    fs::path file = fs::temp_directory_path() / ("gloam-naive-" + std::to_string(getpid()) + "-" + plan.filename().string());
-    std::ofstream(file) << naive.dump();
-    int status = 0;
-    std::string out = runGloam("--headless --solve " + file.string(), status);
-    fs::remove(file);
-    ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(summaryOf(out).value("stage_cleared", true), false) << "stage \"" << p["scene"] << "\" " << out;
-}
-
-std::vector<std::string> solutions()
-{
-    std::vector<std::string> names;
-    fs::path dir = fs::path(GLOAM_E2E_DIR) / "solutions";
-    if (fs::is_directory(dir))
-        for (const auto& entry : fs::directory_iterator(dir))
-            if (entry.path().filename().string().ends_with(".plan.json"))
-                names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Stages, Solution, ::testing::ValuesIn(solutions()),
-                         [](const auto& info) { return testName(fs::path(info.param).stem().string()); });
+INSTANTIATE_TEST_SUITE_P(Stages, Solution, ::testing::ValuesIn(gloam::test::solutionPlans()),
+                         [](const auto& info) { return testName(gloam::test::planName(info.param)); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Solution);
 
 } // namespace

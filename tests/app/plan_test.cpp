@@ -64,8 +64,8 @@ TEST(PlanTest, AReplayOfAPlanThatEndsHoldingKeysStillPlays)
     EXPECT_EQ(played.status, 0) << played.out;
 }
 
-// --fps replaces the plan's own rate: its seconds stay seconds, counted in that rate's frames,
-// and the replay is made at that rate.
+// --fps replaces the plan's own rate: its seconds stay seconds (the second it settles after its
+// last step too), counted in that rate's frames, and the replay is made at that rate.
 TEST(PlanTest, APlanPlaysAtTheRateAskedForWithItsSecondsKept)
 {
     struct Row {
@@ -74,7 +74,7 @@ TEST(PlanTest, APlanPlaysAtTheRateAskedForWithItsSecondsKept)
     };
     const Row rows[] = {{30, 15, 45}, {50, 25, 75}, {60, 30, 90}};
     gloam::test::TempFolder dir;
-    fs::path plan = dir.write("rate.plan.json", R"({"scene": "sandbox-walk", "fps": 50, "settle": 0,
+    fs::path plan = dir.write("rate.plan.json", R"({"scene": "sandbox-walk", "fps": 50,
         "steps": [{"for": 0.5}, {"hold": ["right"], "for": 1}]})");
     for (const Row& row : rows) {
         fs::path replay = dir / ("rate-" + std::to_string(row.fps) + ".replay.json");
@@ -83,7 +83,7 @@ TEST(PlanTest, APlanPlaysAtTheRateAskedForWithItsSecondsKept)
         ASSERT_EQ(solved.status, 0) << solved.out;
         nlohmann::json summary = nlohmann::json::parse(summaryLineOf(solved.out));
         EXPECT_EQ(summary["fps"], row.fps);
-        EXPECT_EQ(summary["frames"], row.up) << row.fps;
+        EXPECT_EQ(summary["frames"], row.up + row.fps) << row.fps;
         nlohmann::json r = nlohmann::json::parse(std::ifstream(replay));
         EXPECT_EQ(r["fps"], row.fps);
         ASSERT_EQ(r["events"].size(), 2u) << r.dump();

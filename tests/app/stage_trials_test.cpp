@@ -1,0 +1,268 @@
+// What every stage solution must stand up to beyond its own replay:
+//  - margins: its plan clears the stage at 30 and 60 frames a second too (50 is the shipped
+//    replay). The plan is played again at each rate rather than its replay stretched: the plan
+//    is the stage's proof (its timed steps at the same game times, its goals waited for, as a
+//    player who watches the stage would), while a stretched replay plays blind, each press up to
+//    half a frame off the moment its plan chose, so what it drifts into is the recording's.
+//  - blind play: from 1-3 on, no strategy that ignores the stage's idea (waiting and running,
+//    there and back, mashing the buttons, left first) clears it.
+// A row that fails because its stage is at fault stays in kKnownFaults below, skipped with the
+// reason, until the stage is mended; a listed row that holds fails, to have its row removed.
+#include "support/e2e_cases.h"
+#include "support/run_binary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+using gloam::test::clearsAStage;
+using gloam::test::readPlan;
+using gloam::test::solutionPlans;
+using gloam::test::summaryOf;
+using gloam::test::testName;
+
+struct KnownFault {
+    const char* plan; // the solution's name, as scripts/solve knows it
+    const char* why;
+    std::vector<std::string> rows; // "at_30fps", or blind strategies' names
+};
+
+// Rows that fail until their stage is mended. Mend the stage, then remove its rows here.
+const std::vector<KnownFault> kKnownFaults = {
+    {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
+    {"3-6", "3-6: too thin a margin: its solution fails at this rate", {"at_60fps"}},
+    {"4-1", "4-1: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
+    {"4-2", "4-2: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
+    {"4-6", "4-6: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
+    {"sandbox-stage", "sandbox-stage: too thin a margin: its solution fails at this rate", {"at_30fps"}},
+    {"2-1", "2-1: cheese: waiting out part of the lamp's beat, then running right, needs no shelter",
+     {"right_after_4s", "right_after_5s", "right_after_6s", "right_jump_after_3s", "right_jump_after_4s",
+      "right_jump_after_5s", "right_jump_after_6s", "right_mash_after_4s", "right_mash_after_6s",
+      "left_jump_10s_then_right", "left_mash_10s_then_right"}},
+    {"2-2", "2-2: cheese: running right with jump and act mashed clears it",
+     {"right_mash_after_0s", "right_mash_25s_then_left", "right_mash_40s_then_left"}},
+    {"2-3", "2-3: cheese: running right and back, jumping all the way, clears it",
+     {"right_jump_25s_then_left", "right_jump_40s_then_left"}},
+};
+
+const KnownFault* knownFault(const std::string& plan, const std::string& row)
+{
+    for (const KnownFault& k : kKnownFaults)
+        if (plan == k.plan && std::find(k.rows.begin(), k.rows.end(), row) != k.rows.end())
+            return &k;
+    return nullptr;
+}
+
+/// `fault` is empty when the row holds.
+void judge(const std::string& plan, const std::string& row, const std::string& fault)
+{
+    const KnownFault* known = knownFault(plan, row);
+    if (known && fault.empty())
+        FAIL() << plan << " " << row << " holds now: remove the row from kKnownFaults";
+    if (known)
+        GTEST_SKIP() << known->why << " (this run: " << fault << ")";
+    if (!fault.empty())
+        ADD_FAILURE() << plan << " " << row << ": " << fault;
+}
+
+struct StageSolution {
+    std::string plan; // file name
+    std::string scene;
+};
+
+/// The plans that clear a stage, read once.
+const std::vector<StageSolution>& stageSolutions()
+{
+    static const std::vector<StageSolution> all = [] {
+        std::vector<StageSolution> found;
+        for (const std::string& plan : solutionPlans())
+            if (Json p = readPlan(plan); clearsAStage(p))
+                found.push_back({plan, p["scene"].get<std::string>()});
+        return found;
+    }();
+    return all;
+}
+
+/// The lines the runner wrote about what went wrong.
+std::string complaints(const std::string& out)
+{
+    std::stringstream lines(out);
+    std::string line, said;
+    while (std::getline(lines, line))
+        if (line.starts_with("gloam: "))
+            said += (said.empty() ? "" : "\n") + line;
+    return said.empty() ? out : said;
+}
+
+// ---- Margins -------------------------------------------------------------------------------
+
+struct RateRow {
+    std::string plan; // file name
+    int fps;
+    std::string row() const { return "at_" + std::to_string(fps) + "fps"; }
+};
+
+void PrintTo(const RateRow& r, std::ostream* os) { *os << r.plan << " " << r.row(); }
+
+class Margin : public ::testing::TestWithParam<RateRow> {};
+
+TEST_P(Margin, TheStageSolutionClearsAtThisRate)
+{
+    const RateRow& r = GetParam();
+    gloam::test::RunResult run = gloam::test::runBinary("--headless --solve " +
+                                                        (gloam::test::solutionsDir() / r.plan).string() + " --fps " +
+                                                        std::to_string(r.fps));
+    judge(gloam::test::planName(r.plan), r.row(), run.status == 0 ? "" : complaints(run.out));
+}
+
+std::vector<RateRow> rateRows()
+{
+    std::vector<RateRow> rows;
+    for (const StageSolution& solution : stageSolutions())
+        for (int fps : {30, 60})
+            rows.push_back({solution.plan, fps});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Margin, ::testing::ValuesIn(rateRows()), [](const auto& info) {
+    return testName(gloam::test::planName(info.param.plan) + "_" + info.param.row());
+});
+
+// ---- Blind play ----------------------------------------------------------------------------
+
+/// How the buttons go while a direction is held: not at all, a jump every half second, or jump
+/// and act tapped in turn every 0.12 s.
+enum class Hands { Still, Jump, Mash };
+
+void press(Json& steps, const char* direction, double seconds, Hands hands)
+{
+    if (hands == Hands::Still) {
+        steps.push_back({{"hold", {direction}}, {"for", seconds}});
+        return;
+    }
+    const double beat = hands == Hands::Jump ? 0.5 : 0.12;
+    const int taps = static_cast<int>(seconds / beat + 0.5);
+    for (int i = 0; i < taps; ++i)
+        steps.push_back({{"hold", {direction}}, {"tap", hands == Hands::Mash && i % 2 ? "act" : "jump"}, {"for", beat}});
+}
+
+const char* handsName(Hands hands) { return hands == Hands::Still ? "" : hands == Hands::Jump ? "_jump" : "_mash"; }
+
+/// A wait, then one way for a while (or not), then `then` for a minute. Kept as its recipe, so
+/// that the hundreds of rows cost nothing until one runs.
+struct Strategy {
+    int wait = 0;
+    const char* first = nullptr;
+    int firstSeconds = 0;
+    const char* then = "right";
+    Hands hands = Hands::Jump;
+
+    std::string name() const
+    {
+        if (first)
+            return std::string(first) + handsName(hands) + "_" + std::to_string(firstSeconds) + "s_then_" + then;
+        return then + std::string(handsName(hands)) + "_after_" + std::to_string(wait) + "s";
+    }
+
+    Json steps() const
+    {
+        Json steps = Json::array();
+        if (wait > 0)
+            steps.push_back({{"for", wait}});
+        if (first)
+            press(steps, first, firstSeconds, hands);
+        press(steps, then, 60, hands);
+        return steps;
+    }
+};
+
+// The first is the only one for the stages before 1-3 and the sandbox's: hold right and jump
+// every half second for a minute. Then waiting out a beat and running (2-1 falls to a wait of
+// 3-6 s), mashing on the way (2-2 to right with jump and act in turn every 0.12 s), there and back
+// (2-3 to right and jump for 25 s, then left), and left first.
+std::vector<Strategy> strategies()
+{
+    std::vector<Strategy> all;
+    for (int wait = 0; wait <= 8; ++wait) {
+        all.push_back({.wait = wait, .hands = Hands::Jump});
+        all.push_back({.wait = wait, .hands = Hands::Still});
+        if (wait % 2 == 0)
+            all.push_back({.wait = wait, .hands = Hands::Mash});
+    }
+    for (int seconds : {10, 25, 40})
+        for (Hands hands : {Hands::Jump, Hands::Mash})
+            all.push_back({.first = "right", .firstSeconds = seconds, .then = "left", .hands = hands});
+    for (Hands hands : {Hands::Jump, Hands::Mash})
+        all.push_back({.first = "left", .firstSeconds = 10, .then = "right", .hands = hands});
+    return all;
+}
+
+/// The stages whose idea a blind player must not get past: the chapters' from 1-3 on.
+bool fromOneThree(const std::string& scene)
+{
+    return scene.size() == 3 && scene[0] >= '1' && scene[0] <= '4' && scene[1] == '-' && scene[2] >= '1' &&
+           scene[2] <= '6' && scene >= "1-3";
+}
+
+struct BlindRow {
+    std::string plan; // file name
+    std::string scene;
+    Strategy strategy;
+};
+
+void PrintTo(const BlindRow& r, std::ostream* os) { *os << r.plan << " " << r.strategy.name(); }
+
+class Blind : public ::testing::TestWithParam<BlindRow> {};
+
+TEST_P(Blind, PlayingBlindClearsNothing)
+{
+    const BlindRow& r = GetParam();
+    gloam::test::TempFolder dir;
+    Json plan = {{"scene", r.scene}, {"steps", r.strategy.steps()}};
+    gloam::test::RunResult run =
+        gloam::test::runBinary("--headless --solve " + dir.write("blind.plan.json", plan.dump()).string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    Json summary = summaryOf(run.out);
+    ASSERT_TRUE(summary.is_object()) << run.out;
+    // A stage cleared early has moved on to the next scene by the end of the run.
+    std::string fault;
+    for (const Json& loaded : summary["scenes"])
+        if (loaded["name"] != r.scene) {
+            fault = "cleared: the game moved on to \"" + loaded["name"].get<std::string>() + "\" " +
+                    std::to_string(loaded["frame"].get<long>() / 50) + " s in";
+            break;
+        }
+    if (fault.empty() && summary.value("stage_cleared", false))
+        fault = "cleared by the end of the run";
+    if (!fault.empty())
+        fault += ", " + std::to_string(summary["player"].value("deaths", 0)) + " deaths";
+    judge(gloam::test::planName(r.plan), r.strategy.name(), fault);
+}
+
+std::vector<BlindRow> blindRows()
+{
+    std::vector<BlindRow> rows;
+    const std::vector<Strategy> all = strategies();
+    for (const StageSolution& solution : stageSolutions()) {
+        if (!fromOneThree(solution.scene)) {
+            rows.push_back({solution.plan, solution.scene, all.front()});
+            continue;
+        }
+        for (const Strategy& s : all)
+            rows.push_back({solution.plan, solution.scene, s});
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, Blind, ::testing::ValuesIn(blindRows()), [](const auto& info) {
+    return testName(gloam::test::planName(info.param.plan) + "_" + info.param.strategy.name());
+});
+
+} // namespace
