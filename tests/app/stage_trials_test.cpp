@@ -1,9 +1,9 @@
 // What every stage solution must stand up to beyond its own replay:
 //  - margins: its plan clears the stage at 30 and 60 frames a second too (50 is the shipped
-//    replay). The plan is played again at each rate rather than its replay stretched: the plan
-//    is the stage's proof (its timed steps at the same game times, its goals waited for, as a
-//    player who watches the stage would), while a stretched replay plays blind, each press up to
-//    half a frame off the moment its plan chose, so what it drifts into is the recording's.
+//    replay), its timed steps at the same game times and its goals waited for, as a player who
+//    watches the stage would; and its replay, each press moved to the frame nearest the same
+//    game time at 30 and 60 frames a second, still clears it, as a player who presses a little
+//    early or late would: a solution that passes by one frame is a stage that fails a player.
 //  - blind play: from 1-3 on, no strategy that ignores the stage's idea (waiting and running,
 //    there and back, mashing the buttons, left first) clears it.
 // A row that fails because its stage is at fault stays in kKnownFaults below, skipped with the
@@ -15,6 +15,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,12 +39,19 @@ struct KnownFault {
 
 // Rows that fail until their stage is mended. Mend the stage, then remove its rows here.
 const std::vector<KnownFault> kKnownFaults = {
-    {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
+    {"2-4", "2-4: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
+    {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps", "replay_at_30fps"}},
+    {"3-3", "3-3: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
+    {"3-5", "3-5: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
     {"3-6", "3-6: too thin a margin: its solution fails at this rate", {"at_60fps"}},
-    {"4-1", "4-1: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
-    {"4-2", "4-2: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
-    {"4-6", "4-6: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps"}},
-    {"sandbox-stage", "sandbox-stage: too thin a margin: its solution fails at this rate", {"at_30fps"}},
+    {"4-1", "4-1: too thin a margin: its solution fails at this rate",
+     {"at_30fps", "at_60fps", "replay_at_30fps", "replay_at_60fps"}},
+    {"4-2", "4-2: too thin a margin: its solution fails at this rate",
+     {"at_30fps", "at_60fps", "replay_at_30fps", "replay_at_60fps"}},
+    {"4-6", "4-6: too thin a margin: its solution fails at this rate",
+     {"at_30fps", "at_60fps", "replay_at_30fps", "replay_at_60fps"}},
+    {"sandbox-stage", "sandbox-stage: too thin a margin: its solution fails at this rate",
+     {"at_30fps", "replay_at_30fps"}},
     {"2-1", "2-1: cheese: waiting out part of the lamp's beat, then running right, needs no shelter",
      {"right_after_4s", "right_after_5s", "right_after_6s", "right_jump_after_3s", "right_jump_after_4s",
       "right_jump_after_5s", "right_jump_after_6s", "right_mash_after_4s", "right_mash_after_6s",
@@ -133,6 +143,79 @@ std::vector<RateRow> rateRows()
 
 INSTANTIATE_TEST_SUITE_P(Stages, Margin, ::testing::ValuesIn(rateRows()), [](const auto& info) {
     return testName(gloam::test::planName(info.param.plan) + "_" + info.param.row());
+});
+
+/// The shipped replay with every event at the frame nearest its game time at fps; a press
+/// (a key's or a finger's) keeps at least one frame between going down and coming up.
+Json scaledReplay(const Json& replay, int fps)
+{
+    const double k = fps / static_cast<double>(replay.value("fps", 50));
+    Json scaled = replay;
+    scaled["fps"] = fps;
+    if (replay.contains("frames"))
+        scaled["frames"] = std::lround(replay["frames"].get<double>() * k);
+    std::map<std::string, long> downAt;
+    long previous = 0;
+    for (Json& e : scaled["events"]) {
+        long frame = std::max(previous, std::lround(e["frame"].get<double>() * k));
+        const std::string who = e.contains("key") ? "key " + e["key"].dump() : e.contains("finger") ? "finger " + e["finger"].dump() : "";
+        const std::string phase = e.value("phase", "");
+        if (!who.empty() && (phase == "down" || phase == "began"))
+            downAt[who] = frame;
+        else if (!who.empty() && (phase == "up" || phase == "ended" || phase == "canceled") && downAt.count(who))
+            frame = std::max(frame, downAt[who] + 1);
+        e["frame"] = frame;
+        previous = frame;
+    }
+    return scaled;
+}
+
+/// What of the plan's expect the summary misses; empty when it holds. A stage cleared early has
+/// moved on to the next scene: that is a clear.
+std::string missed(const Json& summary, const Json& expect, const std::string& scene)
+{
+    if (!summary.is_object())
+        return "no summary";
+    for (const Json& loaded : summary["scenes"])
+        if (loaded["name"] != scene)
+            return "";
+    std::string said;
+    for (const auto& [key, want] : expect.items()) {
+        if (key.starts_with("object:"))
+            continue; // not watched here: the replay's own test holds them
+        const Json* got = &summary;
+        std::stringstream path(key);
+        for (std::string part; got && std::getline(path, part, '.');)
+            got = got->is_object() && got->contains(part) ? &(*got)[part] : nullptr;
+        if (!got || *got != want)
+            said += (said.empty() ? "" : ", ") + key + " is " + (got ? got->dump() : "missing") + ", not " + want.dump();
+    }
+    return said;
+}
+
+class ScaledReplay : public ::testing::TestWithParam<RateRow> {};
+
+TEST_P(ScaledReplay, TheStageSolutionsPressesAtTheSameGameTimesClearIt)
+{
+    const RateRow& r = GetParam();
+    const std::string name = gloam::test::planName(r.plan);
+    Json plan = readPlan(r.plan);
+    Json replay = Json::parse(std::ifstream(gloam::test::solutionsDir() / (name + ".replay.json")), nullptr, false);
+    ASSERT_TRUE(replay.is_object()) << "no replay for " << name << "; make it with: scripts/solve " << name;
+    gloam::test::TempFolder dir;
+    const Json scaled = scaledReplay(replay, r.fps);
+    std::string args = "--headless --scene \"" + plan["scene"].get<std::string>() + "\" --replay " +
+                       dir.write("scaled.replay.json", scaled.dump()).string() + " --prefs-dir " +
+                       (dir.path() / "prefs").string();
+    if (scaled.contains("frames"))
+        args += " --frames " + std::to_string(scaled["frames"].get<long>());
+    gloam::test::RunResult run = gloam::test::runBinary(args);
+    ASSERT_EQ(run.status, 0) << run.out;
+    judge(name, "replay_" + r.row(), missed(summaryOf(run.out), plan["expect"], plan["scene"].get<std::string>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, ScaledReplay, ::testing::ValuesIn(rateRows()), [](const auto& info) {
+    return testName(gloam::test::planName(info.param.plan) + "_replay_" + info.param.row());
 });
 
 // ---- Blind play ----------------------------------------------------------------------------
