@@ -1,4 +1,5 @@
 // Runs the real binary, as a player's support or CI would.
+#include "platform/services/temp_folder.h"
 #include "support/run_binary.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,11 @@ TEST(RunnerTest, UnknownOptionOrSceneIsAUsageError)
 
 TEST(RunnerTest, BrokenReplayIsRefusedNamingFileAndEvent)
 {
-    auto file = std::filesystem::temp_directory_path() / "gloam-broken-replay.json";
-    std::ofstream(file) << R"({"events": [{"frame": 0, "finger": 0, "phase": "began", "x": 0.1, "y": 0.1}, {"frame": 2, "finger": 11, "phase": "ended", "x": 0, "y": 0}]})";
+    gloam::test::TempFolder dir;
+    auto file = dir.write("broken-replay.json", R"({"events": [{"frame": 0, "finger": 0, "phase": "began", "x": 0.1, "y": 0.1}, {"frame": 2, "finger": 11, "phase": "ended", "x": 0, "y": 0}]})");
     Result r = run("--headless --scene sandbox-core --replay " + file.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find(file.string() + ": event 1: \"finger\" must be a whole number in 0..9"), std::string::npos) << r.out;
-    std::filesystem::remove(file);
 }
 
 TEST(RunnerTest, ScreenshotThatCannotBeWrittenFailsTheRunAfterItsSummary)
@@ -54,21 +54,21 @@ TEST(RunnerTest, ScreenshotThatCannotBeWrittenFailsTheRunAfterItsSummary)
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find(R"("frames":3)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("1 screenshot could not be written"), std::string::npos) << r.out;
-    Result late = run("--headless --scene sandbox-core --frames 3 --screenshot /tmp/never.png@10");
+    gloam::test::TempFolder dir;
+    Result late = run("--headless --scene sandbox-core --frames 3 --screenshot " + (dir / "never.png").string() + "@10");
     EXPECT_EQ(late.status, 1) << late.out;
 }
 
 TEST(RunnerTest, ReplayPlayedAtAnotherRateSaysSo)
 {
-    auto file = std::filesystem::temp_directory_path() / "gloam-rate-replay.json";
-    std::ofstream(file) << R"({"fps": 50, "events": [{"frame": 2, "key": "right"}]})";
+    gloam::test::TempFolder dir;
+    auto file = dir.write("rate-replay.json", R"({"fps": 50, "events": [{"frame": 2, "key": "right"}]})");
     Result other = run("--headless --scene sandbox-core --fps 30 --replay " + file.string());
     EXPECT_EQ(other.status, 0) << other.out;
     EXPECT_NE(other.out.find(file.string() + " was recorded at 50 frames per second and plays at 30"), std::string::npos)
         << other.out;
     Result same = run("--headless --scene sandbox-core --fps 50 --replay " + file.string());
     EXPECT_EQ(same.out.find("was recorded at"), std::string::npos) << same.out;
-    std::filesystem::remove(file);
 }
 
 TEST(RunnerTest, RecordToAPathThatCannotBeWrittenIsRefusedAtOnce)
@@ -81,19 +81,18 @@ TEST(RunnerTest, RecordToAPathThatCannotBeWrittenIsRefusedAtOnce)
 
 TEST(RunnerTest, CheckNamesFileObjectPathAndField)
 {
-    auto file = std::filesystem::temp_directory_path() / "gloam-broken-scene.json";
-    std::ofstream(file) << R"({"objects": [{"name": "Crates", "children": [{"name": "Crate", "components": [{"type": "SandboxMover", "velocity": "fast"}]}]}]})";
+    gloam::test::TempFolder dir;
+    auto file = dir.write("broken-scene.json", R"({"objects": [{"name": "Crates", "children": [{"name": "Crate", "components": [{"type": "SandboxMover", "velocity": "fast"}]}]}]})");
     Result broken = run("--check " + file.string());
     EXPECT_EQ(broken.status, 1);
     EXPECT_NE(broken.out.find(file.string() + ": /Crates/Crate: SandboxMover.velocity: expected [x, y, z], got \"fast\""),
               std::string::npos)
         << broken.out;
-    Result folder = run("--check " + std::filesystem::temp_directory_path().string());
+    Result folder = run("--check " + dir.path().string());
     EXPECT_EQ(folder.status, 1);
     EXPECT_NE(folder.out.find("is a folder, not a file"), std::string::npos) << folder.out;
     Result shipped = run("--check");
     EXPECT_EQ(shipped.status, 0) << shipped.out;
-    std::filesystem::remove(file);
 }
 
 // The tests' runs use a temporary preferences folder, never the real per-user one (on Linux

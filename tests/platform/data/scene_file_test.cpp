@@ -1,5 +1,6 @@
 #include "platform/data/scene_library.h"
 #include "platform/data/schema.h"
+#include "platform/services/temp_folder.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>
@@ -168,11 +169,8 @@ TEST_P(LoaderErrors, ReportFileObjectPathAndField)
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].text(), GetParam().expected);
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gloam-check-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "bad.json") << GetParam().json;
-    std::vector<LoadError> checked = t.library().check({(dir / "bad.json").string()});
-    std::filesystem::remove_all(dir);
+    test::TempFolder dir;
+    std::vector<LoadError> checked = t.library().check({dir.write("bad.json", GetParam().json).string()});
     ASSERT_FALSE(checked.empty());
     checked[0].file = "bad.json";
     EXPECT_EQ(checked[0].text(), GetParam().expected);

@@ -1,4 +1,5 @@
 #include "platform/input/replay.h"
+#include "platform/services/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,8 @@ TEST(ReplayTest, AFolderGivenForTheFileSaysSo)
 {
     Replay r;
     std::string error;
-    std::string dir = std::filesystem::temp_directory_path().string();
+    test::TempFolder folder;
+    std::string dir = folder.path().string();
     EXPECT_FALSE(Replay::load(dir, r, error));
     EXPECT_EQ(error, dir + ": is a folder, not a file");
 }
@@ -136,7 +138,8 @@ TEST(ReplayTest, AFolderGivenForTheFileSaysSo)
 // The file is whole JSON after every flush: a run killed between frames keeps what was played.
 TEST(ReplayTest, WriterKeepsTheFileWholeAsPlayGoes)
 {
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("gloam-rec-" + std::to_string(::getpid()) + ".json");
+    test::TempFolder folder;
+    std::filesystem::path file = folder / "rec.json";
     ReplayRecorder rec(50);
     ReplayWriter writer;
     std::string error;

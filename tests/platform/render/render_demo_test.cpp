@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
+#include "platform/services/temp_folder.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ TEST(RenderDemo, StageSceneWritesAFullFramePng)
     render.addUi(&controls);
     MaterialLibrary::global().get("player-dissolve").setFloat("_Cut", 0);
 
-    std::string path = (std::filesystem::temp_directory_path() / "gloam-render-demo.png").string();
-    std::filesystem::remove(path);
+    test::TempFolder folder;
+    std::string path = (folder / "demo.png").string();
     t.frames(2);
     render.requestScreenshot(path);
     t.frames(1);

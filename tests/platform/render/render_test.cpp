@@ -6,6 +6,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/services/temp_folder.h"
 #include "support/test_engine.h"
 
 #include <gtest/gtest.h>
@@ -459,8 +460,8 @@ TEST_F(RenderFixture, FlickeringFilterScaleReusesItsPicture)
 TEST_F(RenderFixture, ScreenshotIsWrittenAtTheFrameSize)
 {
     camera();
-    std::string path = (std::filesystem::temp_directory_path() / "gloam-render-test-shot.png").string();
-    std::filesystem::remove(path);
+    test::TempFolder folder;
+    std::string path = (folder / "shot.png").string();
     t.frames(1);
     t.engine().screen() = {640, 360};
     render->setDrawEnabled(false);
@@ -471,14 +472,12 @@ TEST_F(RenderFixture, ScreenshotIsWrittenAtTheFrameSize)
     EXPECT_TRUE(render->lastFrame().rasterised) << "a screenshot draws the frame anyway";
     EXPECT_FALSE(render->screenshotPending());
     EXPECT_EQ(pngSize(path), (std::pair<int, int>{640, 360}));
-    std::filesystem::remove(path);
 }
 
 TEST(RenderScreenshotName, NeverNamesAnExistingFile)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "gloam-shot-names";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    test::TempFolder temp;
+    const std::filesystem::path& folder = temp.path();
     std::string first = defaultScreenshotPath(folder.string());
     EXPECT_EQ(std::filesystem::path(first).parent_path(), folder);
     EXPECT_EQ(std::filesystem::path(first).extension(), ".png");
@@ -486,7 +485,6 @@ TEST(RenderScreenshotName, NeverNamesAnExistingFile)
     std::string second = defaultScreenshotPath(folder.string());
     EXPECT_NE(second, first);
     EXPECT_FALSE(std::filesystem::exists(second));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderFixture, ScreenshotToAnUnwritablePathIsReportedNotFatal)
