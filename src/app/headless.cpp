@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -87,13 +88,19 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         if (int status = checkReplayStamp(options.replayFile, firstScene, runtime, err))
             return status;
     long ran = 0;
+    FrameTimes times;
+    if (options.draw)
+        times.ms.reserve(static_cast<std::size_t>(frames));
     for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();
         replay.feed(frame, engine.input(), engine.screen().width, engine.screen().height);
         if (replay.applicationPause() >= 0)
             engine.applicationPause(replay.applicationPause() == 1);
         requestScreenshots(runtime, options.screenshots, frame);
+        auto begun = std::chrono::steady_clock::now();
         engine.frame(1.0 / fps);
+        if (options.draw)
+            times.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         ++ran;
     }
     int missing = 0;
@@ -103,7 +110,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
                 << " frames\n";
             ++missing;
         }
-    out << summaryLine(engine, firstScene, ran, fps, options.seed, options.watch) << '\n';
+    out << summaryLine(engine, firstScene, ran, fps, options.seed, options.watch, options.draw ? &times : nullptr) << '\n';
     // The run itself is summarised either way; a screenshot asked for and not written fails it.
     int failed = runtime.renderer() ? runtime.renderer()->screenshotsFailed() : 0;
     if (failed > 0)

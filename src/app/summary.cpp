@@ -7,16 +7,39 @@
 #include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
 
 namespace gloam {
 
-std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed,
-                        const std::vector<std::string>& watch)
+nlohmann::ordered_json FrameTimes::json() const
 {
-    return summaryJson(engine, firstScene, frames, fps, seed, watch).dump();
+    auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    if (ms.empty())
+        return j;
+    std::vector<double> sorted = ms;
+    auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), mid, sorted.end());
+    double median = *mid;
+    if (sorted.size() % 2 == 0)
+        median = (median + *std::max_element(sorted.begin(), mid)) / 2;
+    auto worst = std::max_element(ms.begin(), ms.end());
+    j["median"] = round(median);
+    j["worst"] = round(*worst);
+    j["worst_frame"] = worst - ms.begin();
+    return j;
+}
+
+std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed,
+                        const std::vector<std::string>& watch, const FrameTimes* times)
+{
+    nlohmann::ordered_json j = summaryJson(engine, firstScene, frames, fps, seed, watch);
+    if (times)
+        j["frame_ms"] = times->json();
+    return j.dump();
 }
 
 nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene, long frames, double fps,

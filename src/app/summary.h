@@ -11,11 +11,19 @@ namespace gloam {
 class Engine;
 class Runtime;
 
+/// Wall time of whole frames (simulation and drawing) over a run, for the summary's "frame_ms".
+struct FrameTimes {
+    std::vector<double> ms;
+    /// "frame_ms": median, worst and the frame (from 0) the worst was.
+    nlohmann::ordered_json json() const;
+};
+
 /// The one-line JSON summary of a headless run.
 /// `watch` names objects whose x, y and active flag go under "objects" (the first object of each
 /// name, inactive ones included).
+/// `times`, when given, adds "frame_ms".
 std::string summaryLine(Engine& engine, const std::string& firstScene, long frames, double fps, std::uint64_t seed,
-                        const std::vector<std::string>& watch = {});
+                        const std::vector<std::string>& watch = {}, const FrameTimes* times = nullptr);
 nlohmann::ordered_json summaryJson(Engine& engine, const std::string& firstScene, long frames, double fps,
                                    std::uint64_t seed, const std::vector<std::string>& watch = {});
 /// Asks the renderer for the screenshots due at this frame.
