@@ -20,10 +20,20 @@ Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uin
         clearRows();
 }
 
+Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed, int rowBegin, int rowEnd, Paint* rows)
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), unitsWide_(unitsWide), unitsHigh_(unitsHigh), seed_(seed),
+      data_(rows), rowBegin_(std::clamp(rowBegin, 0, height_)), rowEnd_(std::clamp(rowEnd, rowBegin_, height_)),
+      heldBegin_(rowBegin_)
+{
+    pixel_ = 1.0f / static_cast<float>(height_);
+    aspect_ = static_cast<float>(width_) * pixel_;
+}
+
 void Canvas::clearRows()
 {
     const std::size_t w = static_cast<std::size_t>(width_);
-    std::fill(data_ + static_cast<std::size_t>(rowBegin_) * w, data_ + static_cast<std::size_t>(rowEnd_) * w, Paint{});
+    std::fill(data_ + static_cast<std::size_t>(rowBegin_ - heldBegin_) * w, data_ + static_cast<std::size_t>(rowEnd_ - heldBegin_) * w,
+              Paint{});
 }
 
 Canvas::Canvas(Canvas& whole, int rowBegin, int rowEnd)
@@ -37,22 +47,32 @@ void Canvas::toTexture(raster::Texture& out) const
 {
     out.width = width_;
     out.height = height_;
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    out.pixels.resize(count);
+    out.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    out.rows.assign(static_cast<std::size_t>(height_), raster::Texture::Row{});
+    toTextureRows(out);
+    out.analyseWhole();
+}
+
+void Canvas::toTextureRows(raster::Texture& out) const
+{
     auto byte = [](float v) {
         float s = v * 255.0f + 0.5f;
         return s <= 0 ? 0u : s >= 255 ? 255u : static_cast<std::uint32_t>(s);
     };
+    const std::size_t w = static_cast<std::size_t>(width_);
+    const Paint* from = data_ + static_cast<std::size_t>(rowBegin_ - heldBegin_) * w;
+    std::uint32_t* to = out.pixels.data() + static_cast<std::size_t>(rowBegin_) * w;
+    const std::size_t count = static_cast<std::size_t>(rowEnd_ - rowBegin_) * w;
     for (std::size_t i = 0; i < count; ++i) {
-        const Paint& p = data_[i];
+        const Paint& p = from[i];
         std::uint32_t a = byte(p.a);
         // Alpha this faint cannot be seen; calling it clear lets drawing skip it.
         if (a < 2)
             a = 0;
         std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
-        out.pixels[i] = (a << 24) | (r << 16) | (g << 8) | b;
+        to[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
-    out.analyse();
+    out.analyseRows(rowBegin_, rowEnd_);
 }
 
 float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }

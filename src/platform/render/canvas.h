@@ -32,6 +32,10 @@ public:
     /// Rows [rowBegin, rowEnd) of whole, with its size and seed: shade and mask touch only those
     /// rows of whole's pixels, so strips of one picture can be painted on threads of their own.
     Canvas(Canvas& whole, int rowBegin, int rowEnd);
+    /// Rows [rowBegin, rowEnd) of a picture of that size and seed, held in `rows` (one row of
+    /// width pixels after another, from rowBegin on) and left as they come: a picture painted
+    /// strip by strip, each strip then turned into its rows of the texture, never whole.
+    Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed, int rowBegin, int rowEnd, Paint* rows);
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
@@ -83,11 +87,13 @@ public:
         }
     }
 
-    Paint& at(int x, int y) { return data_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
-    const Paint& at(int x, int y) const { return data_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    Paint& at(int x, int y) { return data_[static_cast<std::size_t>(y - heldBegin_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
+    const Paint& at(int x, int y) const { return data_[static_cast<std::size_t>(y - heldBegin_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]; }
 
     /// The whole picture, every strip of it painted.
     void toTexture(raster::Texture& out) const;
+    /// This canvas's rows into out, whose pixels and row notes are sized to the picture already.
+    void toTextureRows(raster::Texture& out) const;
 
 private:
     int width_, height_;
@@ -99,6 +105,8 @@ private:
     std::unique_ptr<Paint[], Release> pixels_;
     Paint* data_;
     int rowBegin_, rowEnd_;
+    /// The first row data_ holds (0 unless the canvas holds one strip alone).
+    int heldBegin_ = 0;
 };
 
 // Signed distances (negative inside).

@@ -614,7 +614,13 @@ void colourSpan(std::uint32_t* row, int x0, int x1, I32x4 acc, I32x4 d, Blend bl
 void Texture::analyse()
 {
     rows.assign(static_cast<std::size_t>(std::max(height, 0)), Row{});
-    for (int y = 0; y < height; ++y) {
+    analyseRows(0, height);
+    analyseWhole();
+}
+
+void Texture::analyseRows(int begin, int end)
+{
+    for (int y = std::max(begin, 0); y < std::min(end, height); ++y) {
         const std::uint32_t* p = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         Row& r = rows[static_cast<std::size_t>(y)];
         int first = 0, last = width;
@@ -648,6 +654,10 @@ void Texture::analyse()
         r.gapLast = static_cast<std::uint16_t>(gapLast);
         r.opaque = solid;
     }
+}
+
+void Texture::analyseWhole()
+{
     opaque = height > 0 && width > 0;
     coversAny = std::any_of(rows.begin(), rows.end(), [](const Row& r) { return r.opaque && r.first < r.last; });
     for (const Row& r : rows)

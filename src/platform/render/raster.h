@@ -33,6 +33,10 @@ struct Texture {
 
     /// Fills rows; call once the pixels are final.
     void analyse();
+    /// analyse in parts: the notes of rows [begin, end) (rows sized to the height first, as
+    /// strips of a picture finish on threads of their own), then the whole picture's flags.
+    void analyseRows(int begin, int end);
+    void analyseWhole();
     std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t) + rows.size() * sizeof(Row); }
 };
 

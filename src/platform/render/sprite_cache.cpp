@@ -10,6 +10,9 @@ namespace gloam {
 
 namespace {
 
+// Rows of a picture painted together on one thread.
+constexpr int kStripRows = 24;
+
 constexpr std::array<int, 18> kSizes{4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048};
 
 std::uint64_t mixKey(std::uint64_t h, std::uint64_t v)
@@ -85,12 +88,14 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
     auto it = entries_.find(key);
     if (it != entries_.end()) {
         it->second.lastUsed = frame;
+        it->second.scene = scene_;
         return it->second;
     }
     const Entry* whole = cutStep > 0 ? &find(art, widthPx, heightPx, units, 0, frame) : nullptr;
     auto [placed, _] = entries_.emplace(key, Entry{});
     Entry& entry = placed->second;
     entry.lastUsed = frame;
+    entry.scene = scene_;
     pending_.push_back({&entry, &art, w, h, units, cutStep, whole});
     ++paints_;
     // What the picture will hold once painted (pixels and row notes).
@@ -112,14 +117,16 @@ void SpriteCache::startPainting(FrameWorkers& workers)
     wholeCount_ = static_cast<std::size_t>(firstDissolved - pending_.begin());
 
     // Painters shade each pixel from its place alone, so a picture is painted in strips of rows,
-    // as many at once as there are threads.
-    constexpr int kStripRows = 24;
-    canvases_.clear();
+    // as many at once as there are threads, each strip on a small canvas of its own that goes
+    // straight into its rows of the texture: no picture is ever held whole at full depth.
     strips_.clear();
     for (std::size_t i = 0; i < wholeCount_; ++i) {
         const Job& job = pending_[i];
-        canvases_.push_back(std::make_unique<art::Canvas>(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f),
-                                                          std::max(std::fabs(job.units.y), 1e-3f), 0x1234u, false));
+        raster::Texture& t = job.entry->texture;
+        t.width = job.width;
+        t.height = job.height;
+        t.pixels.resize(static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height));
+        t.rows.assign(static_cast<std::size_t>(job.height), raster::Texture::Row{});
         for (int y = 0; y < job.height; y += kStripRows)
             strips_.push_back({i, y, std::min(y + kStripRows, job.height)});
     }
@@ -127,10 +134,17 @@ void SpriteCache::startPainting(FrameWorkers& workers)
         SpriteCache& cache = *static_cast<SpriteCache*>(context);
         const Strip& strip = cache.strips_[static_cast<std::size_t>(k)];
         const Job& job = cache.pending_[strip.job];
-        art::Canvas rows(*cache.canvases_[strip.job], strip.rowBegin, strip.rowEnd);
+        // Each thread keeps the largest strip it has painted, so painting settles into no allocation.
+        thread_local std::vector<art::Paint> held;
+        std::size_t need = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(strip.rowEnd - strip.rowBegin);
+        if (held.size() < need)
+            held.resize(std::max(need, static_cast<std::size_t>(kStripRows) * 512));
+        art::Canvas rows(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f), std::max(std::fabs(job.units.y), 1e-3f),
+                         0x1234u, strip.rowBegin, strip.rowEnd, held.data());
         rows.clearRows();
         if (job.art->paint)
             job.art->paint(rows);
+        rows.toTextureRows(job.entry->texture);
     };
     painting_ = true;
     workers.start(static_cast<int>(strips_.size()), paintStrip, this);
@@ -144,12 +158,8 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
         return;
     workers.finish();
     painting_ = false;
-    auto finish = [&](int k) {
-        std::size_t i = static_cast<std::size_t>(k);
-        canvases_[i]->toTexture(pending_[i].entry->texture);
-        canvases_[i].reset();
-    };
-    workers.forEach(static_cast<int>(wholeCount_), finish);
+    for (std::size_t i = 0; i < wholeCount_; ++i)
+        pending_[i].entry->texture.analyseWhole();
     auto dissolveOne = [&](int k) {
         const Job& job = pending_[wholeCount_ + static_cast<std::size_t>(k)];
         raster::Texture& t = job.entry->texture;
@@ -159,17 +169,80 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
     };
     workers.forEach(static_cast<int>(pending_.size() - wholeCount_), dissolveOne);
     pending_.clear();
-    canvases_.clear();
     strips_.clear();
+}
+
+void SpriteCache::ask(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, Vec2 lo, Vec2 hi, int cutFrom,
+                      int cutTo, long frame)
+{
+    // Along one axis the stretch f moves the size step and the quarter units each by steps of
+    // their own; between two neighbouring steps of either, every f gives the same picture, so one
+    // f inside each such stretch (and both ends) covers the whole reach.
+    auto along = [&](float px, float u, float flo, float fhi, std::vector<Vec2>& out) {
+        out.clear();
+        out.push_back({px, u});
+        if (!(fhi > flo) || px <= 0)
+            return;
+        thread_local std::vector<float> cuts;
+        cuts.clear();
+        cuts.push_back(flo);
+        cuts.push_back(fhi);
+        float scaled = px * art.detail;
+        for (int s : kSizes) {
+            float f = static_cast<float>(s) / scaled;
+            if (f > flo && f < fhi)
+                cuts.push_back(f);
+        }
+        float au = std::fabs(u);
+        if (art.realSize && au > 0)
+            for (float q = std::ceil(au * flo * 4.0f - 0.5f); q <= au * fhi * 4.0f; q += 1.0f) {
+                float f = (q + 0.5f) / (4.0f * au);
+                if (f > flo && f < fhi)
+                    cuts.push_back(f);
+            }
+        cuts.push_back(1.0f);
+        std::sort(cuts.begin(), cuts.end());
+        // Real-size art is painted for the units first asked within a quarter, so each stretch
+        // is taken where a card stretching away from its size now first enters it.
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
+            float f = cuts[i] <= 1.0f ? cuts[i] * (1.0f - 1e-5f) : cuts[i - 1] * (1.0f + 1e-5f);
+            if (f != 1.0f)
+                out.push_back({px * f, u * f});
+        }
+    };
+    // The size it shows now comes first, so that it is painted for exactly the units it has.
+    along(widthPx, units.x, std::min(lo.x, 1.0f), std::max(hi.x, 1.0f), alongX_);
+    along(heightPx, units.y, std::min(lo.y, 1.0f), std::max(hi.y, 1.0f), alongY_);
+    for (const Vec2& x : alongX_)
+        for (const Vec2& y : alongY_) {
+            if (x.x < 0.5f || y.x < 0.5f)
+                continue; // drawn at this size, the card is skipped
+            for (int cut = cutFrom; cut <= cutTo && cut < kCutSteps; ++cut)
+                find(art, x.x, y.x, {x.y, y.y}, cut, frame);
+        }
+}
+
+void SpriteCache::sweep()
+{
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.scene < scene_) {
+            bytes_ -= it->second.texture.bytes();
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SpriteCache::evict(long frame)
 {
-    // Drop pictures not drawn this frame, oldest first, until back under budget.
+    // Drop pictures not drawn this frame, oldest first, until back under budget; the pictures of
+    // the scene in play stay, as they were painted ahead so that no frame paints one again.
     while (bytes_ > budget_) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->second.lastUsed < frame && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed < frame && it->second.scene < scene_ &&
+                (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == entries_.end())
             return;

@@ -26,6 +26,16 @@ public:
     /// The picture for a card showing widthPx x heightPx on screen and spanning units in its pass.
     /// A picture not cached yet is painted by paintPending, so read it only after that.
     const raster::Texture& picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
+    /// Asks for the pictures of a card that shows widthPx x heightPx now and may come to be
+    /// stretched by factors from lo to hi on each axis: one for every cached size (and, for art of
+    /// real size, every quarter unit) in that reach, at each dissolve step from cutFrom to cutTo.
+    void ask(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, Vec2 lo, Vec2 hi, int cutFrom, int cutTo,
+             long frame);
+    /// A new scene: pictures asked for from now on belong to it, and those of earlier scenes
+    /// that it does not ask for again go at the next sweep.
+    void beginScene() { ++scene_; }
+    /// Lets go of the pictures of earlier scenes that this one has not asked for.
+    void sweep();
     /// The step of a "_Cut" value: 0 whole, kCutSteps gone.
     static int cutStep(float cut);
     /// Paints the pictures asked for since the last call, spread over the workers in strips of
@@ -50,6 +60,8 @@ private:
     struct Entry {
         raster::Texture texture;
         long lastUsed = 0;
+        /// The scene that last asked for it.
+        long scene = 0;
     };
     struct Job {
         Entry* entry;
@@ -68,7 +80,6 @@ private:
     void evict(long frame);
 
     std::vector<Job> pending_;
-    std::vector<std::unique_ptr<art::Canvas>> canvases_;
     std::vector<Strip> strips_;
     std::size_t wholeCount_ = 0;
     bool painting_ = false;
@@ -76,6 +87,8 @@ private:
     std::size_t budget_;
     std::size_t bytes_ = 0;
     long paints_ = 0;
+    long scene_ = 0;
+    std::vector<Vec2> alongX_, alongY_;
 };
 
 } // namespace gloam
