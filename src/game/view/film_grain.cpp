@@ -4,6 +4,7 @@
 #include "game/view/grain_setting.h"
 #include "platform/core/engine.h"
 #include "platform/data/schema.h"
+#include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
 
 #include <algorithm>
@@ -49,6 +50,13 @@ void CPostProcessing::awake()
     }
     Etc::CalculateSize();
     widen();
+    // The filter's flicker (in update) stretches it within these bounds at full strength.
+    if (_Filter1)
+        if (RenderSystem* renderer = engine().system<RenderSystem>()) {
+            float y = _Filter1->transform().localScale().y;
+            renderer->expectScale(*_Filter1, {_FilterDefaultScaleX, std::min(y, 0.8f)},
+                                  {_FilterDefaultScaleX + 0.1f, std::max(y, 0.9f)});
+        }
     if (GameObject* fog = engine().find("fog"); fog && _BG)
         _BG->setActive(false);
 

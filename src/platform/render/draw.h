@@ -31,6 +31,8 @@ struct SpriteStyle {
     float grain = 0;
     /// Varies per-drawable art (grain, speckle) without wall time, so runs repeat.
     std::uint32_t seed = 0;
+    /// The material can dissolve the picture at any "_Cut", so every step of it may be shown.
+    bool dissolves = false;
 };
 
 class DrawContext {
@@ -54,6 +56,9 @@ public:
     virtual float pixelsPerUnit() const { return 1; }
     /// Triangles added onto what lies below (light cones, glows).
     virtual void glowTriangles(std::span<const DrawVertex> vertices) { triangles(vertices); }
+    /// The scene is being looked over before its first frame for every picture it can show:
+    /// nothing is drawn, and what is faded out or hidden now should still be drawn.
+    virtual bool preparing() const { return false; }
 };
 
 /// Drawn in the world pass, sorted by sortingOrder, then from far (large z) to near.

@@ -51,9 +51,22 @@ const art::SpriteArt& FramePainter::lookup(std::string_view name)
 
 void FramePainter::sprite(std::string_view spriteName, const Mat4& model, Color tint, SpriteStyle style)
 {
-    if (tint.a <= 0 && style.blend == BlendMode::Alpha)
+    if (tint.a <= 0 && style.blend == BlendMode::Alpha && !preparing_)
         return;
     const art::SpriteArt& a = lookup(spriteName);
+    if (preparing_) {
+        if (a.kind != art::Kind::Picture)
+            return;
+        Mat4 m = view_ * model;
+        Vec3 o = m.transformPoint({-0.5f, 0.5f, 0});
+        Vec3 u = m.transformPoint({0.5f, 0.5f, 0}) - o;
+        Vec3 v = m.transformPoint({-0.5f, -0.5f, 0}) - o;
+        Vec2 units{Vec2{model.m[0][0], model.m[0][1]}.length(), Vec2{model.m[1][0], model.m[1][1]}.length()};
+        int cut = SpriteCache::cutStep(style.cut);
+        sprites_.ask(a, std::hypot(u.x, u.y), std::hypot(v.x, v.y), units, reachLo_, reachHi_, style.dissolves ? 0 : cut,
+                     style.dissolves ? SpriteCache::kCutSteps - 1 : cut, frame_);
+        return;
+    }
     if (a.kind == art::Kind::Live) {
         a.live(*this, model, tint, style.seed ^ static_cast<std::uint32_t>(frame_) * 0x9e3779b1u, scratch_);
         return;
@@ -92,7 +105,9 @@ void FramePainter::drawTriangles(std::span<const DrawVertex> vertices, std::stri
         return;
     // Wholly clear triangles (a panel faded out, still listed) show nothing: their picture is not
     // asked for, so it is painted only when it is seen.
-    if (blend == raster::Blend::Alpha &&
+    if (preparing_ && spriteName.empty())
+        return;
+    if (blend == raster::Blend::Alpha && !preparing_ &&
         std::all_of(vertices.begin(), vertices.end(), [](const DrawVertex& v) { return v.color.a <= 0; }))
         return;
     pixels_.clear();
@@ -127,9 +142,15 @@ void FramePainter::drawTriangles(std::span<const DrawVertex> vertices, std::stri
                     h = std::max(std::hypot(vx, vy), 1.0f);
                 }
             }
+            if (preparing_) {
+                sprites_.ask(a, w, h, {w / pixelsPerUnit_, h / pixelsPerUnit_}, reachLo_, reachHi_, 0, 0, frame_);
+                return;
+            }
             texture = &sprites_.picture(a, w, h, {w / pixelsPerUnit_, h / pixelsPerUnit_}, 0, frame_);
         }
     }
+    if (preparing_)
+        return;
     target_.triangles(pixels_, texture, blend);
 }
 
@@ -142,7 +163,7 @@ void FramePainter::glowTriangles(std::span<const DrawVertex> vertices) { drawTri
 
 void FramePainter::text(std::string_view text, const Mat4& model, float size, Color color, TextAlign align)
 {
-    if (text.empty() || color.a <= 0)
+    if (text.empty() || (color.a <= 0 && !preparing_))
         return;
     Mat4 m = view_ * model;
     Vec3 origin = m.transformPoint({0, 0, 0});
@@ -163,6 +184,8 @@ void FramePainter::text(std::string_view text, const Mat4& model, float size, Co
         // Upright text lands on whole pixels so that glyphs stay sharp.
         corner = {std::round(corner.x), std::round(corner.y)};
     }
+    if (preparing_)
+        return;
     raster::Quad q{corner.x, corner.y, ax.x * w, ax.y * w, dy.x * h, dy.y * h};
     target_.quad(q, t, premultiplied(color), raster::Blend::Alpha);
 }

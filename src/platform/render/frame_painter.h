@@ -30,6 +30,17 @@ public:
     long frame() const override { return frame_; }
     float pixelsPerUnit() const override { return pixelsPerUnit_; }
 
+    bool preparing() const override { return preparing_; }
+    /// Looking the scene over for its pictures: sprites, textured triangles and text ask for
+    /// their pictures (every one the reach of their stretch can show) and record nothing.
+    void setPreparing(bool preparing) { preparing_ = preparing; }
+    /// The stretch the clips can give what is drawn next, while preparing.
+    void setReach(Vec2 lo, Vec2 hi)
+    {
+        reachLo_ = lo;
+        reachHi_ = hi;
+    }
+
     /// Names already warned about (one warning per name).
     const std::set<std::string, std::less<>>& unknownSprites() const { return unknown_; }
 
@@ -48,6 +59,8 @@ private:
     std::vector<raster::Vertex> pixels_;
     std::vector<DrawVertex> scratch_;
     std::set<std::string, std::less<>> unknown_;
+    bool preparing_ = false;
+    Vec2 reachLo_{1, 1}, reachHi_{1, 1};
 };
 
 } // namespace gloam

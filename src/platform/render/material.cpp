@@ -106,6 +106,7 @@ void Material::apply(Color& tint, SpriteStyle& style) const
         break;
     case MaterialShader::Dissolve:
         style.cut = getFloat("_Cut");
+        style.dissolves = true;
         break;
     case MaterialShader::Additive:
         style.blend = BlendMode::Additive;

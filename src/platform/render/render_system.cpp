@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/paths.h"
 #include "platform/render/camera.h"
@@ -8,6 +9,7 @@
 #include "platform/render/frame_workers.h"
 #include "platform/render/presenter.h"
 #include "platform/render/raster.h"
+#include "platform/render/scale_reach.h"
 #include "platform/render/sprite_cache.h"
 #include "platform/render/text_cache.h"
 
@@ -115,6 +117,14 @@ struct RenderSystem::Impl {
     bool drawEnabled = true;
     int uiActiveHeight = 720;
     FrameStats stats;
+    ScaleReach reach;
+    struct Expected {
+        const GameObject* object;
+        Vec2 lo, hi;
+    };
+    std::vector<Expected> expected;
+    /// The scene in play has had its pictures painted ahead.
+    bool prepared = false;
 
     bool resizeFrame(int width, int height)
     {
@@ -122,6 +132,8 @@ struct RenderSystem::Impl {
         height = std::max(height, 1);
         if (!frame.empty() && frameWidth == width && frameHeight == height)
             return true;
+        // Every picture shows at another size now.
+        prepared = false;
         frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         frameWidth = width;
         frameHeight = height;
@@ -161,22 +173,101 @@ struct RenderSystem::Impl {
         listsHaveHoles = false;
     }
 
-    void drawWorld(Camera* camera, float time)
+    void beginWorldPass(const Camera& camera, float time)
     {
         int w = target.width(), h = target.height();
-        if (!camera) {
-            list.clear(0);
-            return;
-        }
-        list.clearLater(packColor(camera->backgroundColor));
         Mat4 toPixels;
         toPixels.m[0][0] = static_cast<float>(w) * 0.5f;
         toPixels.m[1][1] = -static_cast<float>(h) * 0.5f;
         toPixels.m[3][0] = static_cast<float>(w) * 0.5f;
         toPixels.m[3][1] = static_cast<float>(h) * 0.5f;
-        Mat4 view = toPixels * camera->projectionMatrix() * camera->worldToCameraMatrix();
-        float ppu = static_cast<float>(h) / (2.0f * std::max(camera->orthographicSize, 1e-4f));
+        Mat4 view = toPixels * camera.projectionMatrix() * camera.worldToCameraMatrix();
+        float ppu = static_cast<float>(h) / (2.0f * std::max(camera.orthographicSize, 1e-4f));
         painter.beginPass(view, ppu, engine->time().frameCount(), time);
+    }
+
+    void beginUiPass(float time)
+    {
+        int w = target.width(), h = target.height();
+        float scale = static_cast<float>(h) / static_cast<float>(std::max(uiActiveHeight, 1));
+        Mat4 view;
+        view.m[0][0] = scale;
+        view.m[1][1] = -scale;
+        view.m[3][0] = static_cast<float>(w) * 0.5f;
+        view.m[3][1] = static_cast<float>(h) * 0.5f;
+        painter.beginPass(view, scale, engine->time().frameCount(), time);
+    }
+
+    /// Paints every picture the scenes can show before the first frame: every drawable of every
+    /// object, inactive and out of sight ones too, at each size the clips can stretch it to and,
+    /// where its material dissolves, at every step of the dissolve. Pictures of the scene before
+    /// that this one does not show are let go.
+    void prepare()
+    {
+        prepared = true;
+        syncSize();
+        Scene* scenes[] = {&engine->persistentScene(), &engine->activeScene()};
+        reach.clear();
+        for (Scene* scene : scenes)
+            reach.collect(*scene);
+        for (const Expected& e : expected)
+            reach.add(*e.object, e.lo, e.hi);
+        sprites.beginScene();
+        float time = engine->time().realtimeSinceStartup();
+        painter.setPreparing(true);
+        auto drawAll = [&](auto&& drawOne) {
+            for (Scene* scene : scenes)
+                for (const auto& object : scene->objects()) {
+                    if (object->destroyed())
+                        continue;
+                    Vec2 lo, hi;
+                    reach.factors(*object, lo, hi);
+                    painter.setReach(lo, hi);
+                    for (const auto& component : object->components())
+                        drawOne(*component);
+                }
+        };
+        if (Camera* camera = Camera::main(*engine)) {
+            beginWorldPass(*camera, time);
+            drawAll([&](Component& c) {
+                if (auto* d = dynamic_cast<WorldDrawable*>(&c))
+                    d->drawWorld(painter);
+            });
+        }
+        beginUiPass(time);
+        drawAll([&](Component& c) {
+            if (auto* d = dynamic_cast<UiDrawable*>(&c))
+                d->drawUi(painter);
+        });
+        painter.setPreparing(false);
+        painter.setReach({1, 1}, {1, 1});
+        sprites.sweep();
+        paintPictures();
+    }
+
+    /// Paints the pictures asked for; the window opens meanwhile, the first time.
+    void paintPictures()
+    {
+        sprites.startPainting(workers);
+        if (presenter && !presenterReady) {
+            // The window opens while the first frame's pictures are painted.
+            presenterReady = true;
+            if (!presenter->prepare(windowError)) {
+                log::error("render: " + windowError);
+                engine->quit();
+            }
+        }
+        sprites.finishPainting(workers);
+    }
+
+    void drawWorld(Camera* camera, float time)
+    {
+        if (!camera) {
+            list.clear(0);
+            return;
+        }
+        list.clearLater(packColor(camera->backgroundColor));
+        beginWorldPass(*camera, time);
 
         visible.clear();
         for (std::size_t i = 0; i < world.size(); ++i) {
@@ -208,14 +299,7 @@ struct RenderSystem::Impl {
     void drawUi(float time)
     {
         list.settleClear();
-        int w = target.width(), h = target.height();
-        float scale = static_cast<float>(h) / static_cast<float>(std::max(uiActiveHeight, 1));
-        Mat4 view;
-        view.m[0][0] = scale;
-        view.m[1][1] = -scale;
-        view.m[3][0] = static_cast<float>(w) * 0.5f;
-        view.m[3][1] = static_cast<float>(h) * 0.5f;
-        painter.beginPass(view, scale, engine->time().frameCount(), time);
+        beginUiPass(time);
         visible.clear();
         for (std::size_t i = 0; i < ui.size(); ++i)
             if (UiDrawable* d = ui[i].drawable)
@@ -234,16 +318,7 @@ struct RenderSystem::Impl {
     /// as many at once as there are workers.
     void rasterise()
     {
-        sprites.startPainting(workers);
-        if (presenter && !presenterReady) {
-            // The window opens while the first frame's pictures are painted.
-            presenterReady = true;
-            if (!presenter->prepare(windowError)) {
-                log::error("render: " + windowError);
-                engine->quit();
-            }
-        }
-        sprites.finishPainting(workers);
+        paintPictures();
         int h = frameHeight;
         // Bands of a few dozen rows keep what they blend in the core's cache.
         int count = std::clamp(h / kBandRows, 1, static_cast<int>(bands.size()));
@@ -416,10 +491,21 @@ std::uint32_t RenderSystem::pixel(int x, int y) const
 
 const RenderSystem::FrameStats& RenderSystem::lastFrame() const { return impl_->stats; }
 
+void RenderSystem::expectScale(const GameObject& object, Vec2 lo, Vec2 hi) { impl_->expected.push_back({&object, lo, hi}); }
+
+void RenderSystem::sceneUnloading(Scene& scene)
+{
+    std::erase_if(impl_->expected, [&](const Impl::Expected& e) { return &e.object->scene() == &scene; });
+}
+
 void RenderSystem::sceneLoaded(Scene& scene)
 {
     if (!impl_->engine)
         attach(scene.engine());
+    impl_->prepared = false;
+    // A run that draws only its screenshots paints what those frames show, when they come.
+    if (impl_->drawEnabled)
+        impl_->prepare();
 }
 
 void RenderSystem::render()
@@ -434,12 +520,14 @@ void RenderSystem::render()
     s.stats.frame = s.engine->time().frameCount();
     if (!s.drawEnabled && s.screenshots.empty())
         return;
+    long paintsBefore = s.sprites.paints();
     s.syncSize();
+    if (s.drawEnabled && !s.prepared)
+        s.prepare(); // drawing was turned on after the scene loaded, or the frame was resized
     if (s.frame.empty())
         return;
     s.stats.rasterised = true;
     s.target.stats() = {};
-    long paintsBefore = s.sprites.paints();
     float time = s.engine->time().realtimeSinceStartup();
     s.list.reset();
     s.drawing = true;

@@ -20,6 +20,7 @@
 namespace gloam {
 
 class Engine;
+class GameObject;
 class Scene;
 
 class RenderSystem : public EngineSystem {
@@ -49,6 +50,11 @@ public:
     /// Off: frames are not rasterised unless a screenshot is due; the pre-cull hooks still run.
     void setDrawEnabled(bool enabled);
     bool drawEnabled() const;
+
+    /// Code of the scene stretches the object itself (a flicker), its local scale staying within
+    /// [lo, hi] on x and y: its pictures are painted for that whole reach before the first frame,
+    /// as they are for what the clips stretch. Call it while the scene loads (in awake).
+    void expectScale(const GameObject& object, Vec2 lo, Vec2 hi);
 
     /// The UI root's active height in UI units (720 by default).
     void setUiActiveHeight(int height);
@@ -83,6 +89,7 @@ public:
     const FrameStats& lastFrame() const;
 
     void sceneLoaded(Scene& scene) override;
+    void sceneUnloading(Scene& scene) override;
     void render() override;
 
     /// A seed for per-drawable art (grain, speckle) from what a scene file fixes: the object's

@@ -24,12 +24,12 @@ Mat4 UIWidget::quadModel(Vec2 centre, Vec2 size) const
 void UIWidget::drawUi(DrawContext& ctx)
 {
     float a = finalAlpha();
-    if (a <= 0)
+    if (a <= 0 && !ctx.preparing())
         return;
     UIRect clip;
     UIPanel* p = panel();
     bool clipped = p && p->clipRect(clip);
-    if (clipped && clip.empty())
+    if (clipped && clip.empty() && !ctx.preparing())
         return;
     drawWidget(ctx, color_.withAlpha(a), clipped ? &clip : nullptr);
 }
