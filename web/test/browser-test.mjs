@@ -226,8 +226,11 @@ try {
         const steady = await heavy.page.evaluate(() => gloam.stats());
         console.log(`figure: ${scene}: first frame ${Math.round(first.first_frame_ms)} ms after the page started; ` +
             `frames ${steady.frame_ms_mean.toFixed(2)} ms mean, ${steady.frame_ms_max.toFixed(1)} ms worst over ` +
-            `${steady.samples} at ${steady.width}x${steady.height}`);
+            `${steady.samples} at ${steady.width}x${steady.height}, ${steady.scene_worst_frame_ms.toFixed(1)} ms worst ` +
+            `since the scene began (frame ${steady.scene_worst_frame})`);
         check(`${scene}: frames run`, steady.samples > 100, JSON.stringify(steady));
+        check(`${scene}: the scene's worst frame is kept beyond the last frames`,
+            steady.scene === scene && steady.scene_worst_frame_ms >= steady.frame_ms_max, JSON.stringify(steady));
         await heavy.page.close();
     }
     await bench.close();

@@ -38,6 +38,10 @@ struct WebGame {
     double firstFrameAt = -1;
     /// The cost of the last frames, milliseconds, in a ring.
     std::array<double, 240> cost{};
+    /// The slowest frame since the scene in play began (its loading frame left out), and which.
+    double sceneWorst = 0;
+    long sceneWorstFrame = -1;
+    std::size_t sceneLoads = 0;
     std::string reply;
 };
 
@@ -69,6 +73,14 @@ void tick()
     engine.frame(dt);
     const double done = emscripten_get_now();
     game->cost[static_cast<std::size_t>(game->frames) % game->cost.size()] = done - now;
+    if (engine.sceneLoads().size() != game->sceneLoads) {
+        game->sceneLoads = engine.sceneLoads().size();
+        game->sceneWorst = 0;
+        game->sceneWorstFrame = -1;
+    } else if (done - now > game->sceneWorst) {
+        game->sceneWorst = done - now;
+        game->sceneWorstFrame = game->frames;
+    }
     if (game->frames == 0)
         game->firstFrameAt = done;
     ++game->frames;
@@ -127,8 +139,8 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_summary()
                                            std::round(rate * 10.0) / 10.0, game->options.seed));
 }
 
-/// Timings: milliseconds from the page's start to the first frame drawn, and the mean and
-/// slowest cost of the last frames (up to 240).
+/// Timings: milliseconds from the page's start to the first frame drawn, the mean and slowest
+/// cost of the last frames (up to 240), and the slowest frame since the scene in play began.
 EMSCRIPTEN_KEEPALIVE const char* gloam_web_stats()
 {
     if (!game)
@@ -143,6 +155,8 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_stats()
     std::ostringstream out;
     out << "{\"frames\":" << game->frames << ",\"first_frame_ms\":" << game->firstFrameAt
         << ",\"frame_ms_mean\":" << (n ? sum / static_cast<double>(n) : 0.0) << ",\"frame_ms_max\":" << worst
+        << ",\"scene_worst_frame_ms\":" << game->sceneWorst << ",\"scene_worst_frame\":" << game->sceneWorstFrame
+        << ",\"scene\":\"" << game->runtime.engine().activeScene().name() << "\""
         << ",\"samples\":" << n << ",\"width\":" << screen.width << ",\"height\":" << screen.height
         << ",\"playing\":" << (game->playing ? "true" : "false") << "}";
     return gloam::reply(out.str());
@@ -186,6 +200,7 @@ int main(int argc, char** argv)
     if (int status = game->runtime.open(game->options, false, std::cerr))
         return gloam::failStart(status);
     game->firstScene = game->runtime.engine().activeScene().name();
+    game->sceneLoads = game->runtime.engine().sceneLoads().size();
     game->pump = std::make_unique<gloam::WebInputPump>("#canvas");
     game->startedAt = emscripten_get_now();
     emscripten_set_main_loop(gloam::tick, 0, false);
