@@ -168,6 +168,8 @@ void WorldCore::bodyTypeChanged(Rigidbody2D& rb)
     wakeContacts(body, nullptr);
     // Box2D ends the body's contacts here; their exits wait for the next report point.
     body->SetType(toB2(rb.bodyType_));
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+        changed(*colliderOf(f));
     touched(body);
     if (rb.bodyType_ == BodyType::Kinematic) {
         // A body that becomes kinematic keeps moving as it did.
@@ -249,6 +251,7 @@ void WorldCore::attach(Collider2D& c, Rigidbody2D* rb)
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = body->CreateFixture(&def);
     colliders_[c.slot_].version = c.transform().worldVersion();
+    changed(c);
     if (rb)
         rb->applyMass();
     touched(body);
@@ -308,6 +311,7 @@ bool WorldCore::fitShape(Collider2D& c, bool force)
     c.fitRadius_ = radius;
     if (!c.fixture_)
         return true;
+    changed(c);
     // Shapes are changed in place: a new fixture would end and restart its contacts.
     b2Shape* shape = c.fixture_->GetShape();
     if (shape->GetType() == b2Shape::e_circle) {
@@ -355,6 +359,7 @@ void WorldCore::triggerChanged(Collider2D& c)
     if (!c.fixture_)
         return;
     wakeContacts(c.fixture_->GetBody(), c.fixture_);
+    changed(c);
     c.fixture_->SetSensor(c.isTrigger_);
     c.fixture_->SetDensity(c.isTrigger_ ? 0.0f : 1.0f);
     c.fixture_->Refilter();
@@ -396,6 +401,7 @@ void WorldCore::ignoreLayerCollision(int a, int b, bool ignore)
     for (ColliderSlot& s : colliders_)
         if (s.collider->fixture_)
             s.collider->fixture_->Refilter();
+    allChanged_ = true;
     wakeAll();
 }
 

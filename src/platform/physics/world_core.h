@@ -146,6 +146,12 @@ private:
         Collider2D* collider;
         const Transform* transform;
         std::uint64_t version;
+        /// Where its body stood when the trigger overlaps were last worked out.
+        b2Transform seen{};
+        /// Changed since then in a way its overlaps must see (new, reshaped, its trigger flag,
+        /// layer or body type), or moved in the last step.
+        bool dirty = true;
+        bool moved = false;
     };
 
 public:
@@ -168,7 +174,10 @@ private:
     /// The body's transform moved only with its kinematic parent carrier's sweep.
     bool carriedByKinematicParent(const Rigidbody2D& rb, const Pose& pose) const;
     void updateTriggers();
+    /// The overlap of one trigger with another collider, when it counts (as nextOverlaps_).
+    void testOverlap(Collider2D& trigger, Collider2D& other);
     void collectCandidates(const b2AABB& box);
+    void changed(const Collider2D& c) { colliders_[c.slot_].dirty = true; }
 
     // Report queue.
     void push(const Report& r) { queue_.push_back(r); }
@@ -195,6 +204,9 @@ private:
     std::vector<Collider2D*> moving_;
     std::vector<OverlapPair> overlaps_;
     std::vector<OverlapPair> nextOverlaps_;
+    std::vector<Collider2D*> moved_;
+    /// Every overlap is worked out anew at the next step (the layers' switches changed).
+    bool allChanged_ = true;
 
     std::vector<Report> queue_;
     std::size_t cursor_ = 0; // next report to deliver while delivering

@@ -104,36 +104,76 @@ bool WorldCore::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB)
 
 // After the step ------------------------------------------------------------------------------
 
+void WorldCore::testOverlap(Collider2D& trigger, Collider2D& other)
+{
+    b2Fixture* f = trigger.fixture_;
+    b2Fixture* g = other.fixture_;
+    b2Body* body = f->GetBody();
+    b2Body* otherBody = g->GetBody();
+    if (otherBody == body)
+        return; // the same body's own colliders
+    if (other.isTrigger_ && other.id_ < trigger.id_)
+        return; // two triggers: counted from the one that entered first
+    if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody)
+        return; // two static colliders never report
+    if (ignored(trigger.layer_, other.layer_))
+        return;
+    if (!shapesOverlap(*f->GetShape(), body->GetTransform(), *g->GetShape(), otherBody->GetTransform()))
+        return;
+    if (trigger.id_ < other.id_)
+        nextOverlaps_.push_back({trigger.id_, other.id_, &trigger, &other});
+    else
+        nextOverlaps_.push_back({other.id_, trigger.id_, &other, &trigger});
+}
+
 void WorldCore::updateTriggers()
 {
-    nextOverlaps_.clear();
+    // An overlap can only begin or end where one of its two colliders moved or changed, so
+    // only those are tested again; a stage whose bodies sleep tests nothing.
+    moved_.clear();
     for (ColliderSlot& s : colliders_) {
-        Collider2D& trigger = *s.collider;
-        if (!trigger.isTrigger_)
+        const b2Transform& x = s.collider->fixture_->GetBody()->GetTransform();
+        s.moved = s.dirty || x.p.x != s.seen.p.x || x.p.y != s.seen.p.y || x.q.s != s.seen.q.s || x.q.c != s.seen.q.c;
+        if (!s.moved)
             continue;
-        b2Fixture* f = trigger.fixture_;
-        b2Body* body = f->GetBody();
-        collectCandidates(f->GetAABB(0));
-        for (b2Fixture* g : candidates_) {
-            b2Body* otherBody = g->GetBody();
-            if (otherBody == body)
-                continue; // the same body's own colliders
-            Collider2D& other = *colliderOf(g);
-            if (other.isTrigger_ && other.id_ < trigger.id_)
-                continue; // two triggers: counted from the one that entered first
-            if (body->GetType() == b2_staticBody && otherBody->GetType() == b2_staticBody)
-                continue; // two static colliders never report
-            if (ignored(trigger.layer_, other.layer_))
+        s.seen = x;
+        s.dirty = false;
+        moved_.push_back(s.collider);
+    }
+    nextOverlaps_.clear();
+    if (allChanged_) {
+        allChanged_ = false;
+        for (ColliderSlot& s : colliders_) {
+            Collider2D& trigger = *s.collider;
+            if (!trigger.isTrigger_)
                 continue;
-            if (!shapesOverlap(*f->GetShape(), body->GetTransform(), *g->GetShape(), otherBody->GetTransform()))
-                continue;
-            if (trigger.id_ < other.id_)
-                nextOverlaps_.push_back({trigger.id_, other.id_, &trigger, &other});
-            else
-                nextOverlaps_.push_back({other.id_, trigger.id_, &other, &trigger});
+            collectCandidates(trigger.fixture_->GetAABB(0));
+            for (b2Fixture* g : candidates_)
+                testOverlap(trigger, *colliderOf(g));
+        }
+    } else {
+        auto moved = [this](const Collider2D* c) { return colliders_[c->slot_].moved; };
+        for (const OverlapPair& p : overlaps_)
+            if (!moved(p.a) && !moved(p.b))
+                nextOverlaps_.push_back(p);
+        for (Collider2D* m : moved_) {
+            collectCandidates(m->fixture_->GetAABB(0));
+            for (b2Fixture* g : candidates_) {
+                Collider2D& other = *colliderOf(g);
+                if (&other == m)
+                    continue;
+                if (m->isTrigger_)
+                    testOverlap(*m, other);
+                if (other.isTrigger_)
+                    testOverlap(other, *m);
+            }
         }
     }
     std::sort(nextOverlaps_.begin(), nextOverlaps_.end(), pairLess);
+    // A pair of two colliders that both moved is found from each of them.
+    nextOverlaps_.erase(std::unique(nextOverlaps_.begin(), nextOverlaps_.end(),
+                                    [](const OverlapPair& x, const OverlapPair& y) { return x.idA == y.idA && x.idB == y.idB; }),
+                        nextOverlaps_.end());
 
     auto report = [this](ReportKind kind, const OverlapPair& p) {
         Report r;

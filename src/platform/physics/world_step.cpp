@@ -90,6 +90,7 @@ void WorldCore::sync(float stepDt)
         int layer = c.gameObject().layer();
         if (layer != c.layer_) {
             c.layer_ = layer;
+            s.dirty = true;
             wakeContacts(c.fixture_->GetBody(), c.fixture_);
             c.fixture_->Refilter();
             touched(c.fixture_->GetBody());

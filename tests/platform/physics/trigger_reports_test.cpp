@@ -1,6 +1,8 @@
 // Trigger enter/stay/exit between the player's kinematic body and the triggers of a stage.
 #include "physics_fixture.h"
 
+#include <functional>
+
 namespace gloam::test {
 namespace {
 
@@ -63,6 +65,52 @@ INSTANTIATE_TEST_SUITE_P(PhysicsSwitchKinds, PhysicsTriggerAgainstKinematicPlaye
                                            SwitchBody{"DynamicFloating",
                                                       R"({"type": "Rigidbody2D", "gravityScale": 0},)"}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A crate on the ground and a trigger area over it: the reports for each thing that can happen
+// to a body inside, its sleep and waking among them, in order, on the area's side.
+const char* kCrateAndArea = R"([
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+  {"name": "Area", "position": [0, 0.5, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]}]},
+  {"name": "Crate", "position": [-6, 0.25, 0], "components": [
+    {"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]}
+])";
+
+TEST_F(PhysicsTriggerTest, ABodyThatSleepsOrWakesInsideStaysInsideUntilItLeaves)
+{
+    load(kCrateAndArea);
+    ContactLog& area = logOn("Area");
+    Rigidbody2D& crate = component<Rigidbody2D>("Crate");
+    struct Phase {
+        const char* what;
+        std::function<void()> act;
+        int steps;
+        /// The reports of the phase's last step.
+        Events last;
+        std::size_t count;
+        bool asleep;
+    };
+    const std::vector<Phase> phases = {
+        {"rests outside", [] {}, 60, {}, 0, true},
+        {"is put inside", [&] { moveTo("Crate", {0, 0.25f}); }, 1, {"enter Crate"}, 1, false},
+        {"stays", [] {}, 3, {"stay Crate"}, 3, false},
+        {"falls asleep inside", [] {}, 60, {"stay Crate"}, 60, true},
+        {"is woken inside", [&] { crate.setVelocity({0.3f, 0}); }, 5, {"stay Crate"}, 5, false},
+        {"sleeps again", [] {}, 60, {"stay Crate"}, 60, true},
+        {"leaves", [&] { moveTo("Crate", {6, 0.25f}); }, 1, {"exit Crate"}, 1, false},
+        {"rests outside again", [] {}, 60, {}, 0, true},
+    };
+    for (const Phase& phase : phases) {
+        phase.act();
+        steps(phase.steps);
+        Events got = area.take();
+        EXPECT_EQ(got.size(), phase.count) << phase.what;
+        Events last = got.empty() ? Events{} : Events{got.back()};
+        EXPECT_EQ(last, phase.last) << phase.what;
+        for (const std::string& e : got)
+            EXPECT_EQ(e, got.front()) << phase.what;
+        EXPECT_EQ(crate.isSleeping(), phase.asleep) << phase.what;
+    }
+}
 
 TEST_F(PhysicsTriggerTest, TwoStaticCollidersNeverReport)
 {
