@@ -100,6 +100,9 @@ public:
     void makeSoon(const AudioClip& clip);
     /// Waits until the worker has made everything asked of it.
     void waitForWorker();
+    /// Synthesises, here and now, every one-shot named so far that is not made yet: a scene's
+    /// sounds are ready before its first frame, so no frame stops to make one when it plays.
+    void makeOneShots();
 
     /// Clips made so far, in the order they were made.
     std::size_t count() const { return clips_.size(); }

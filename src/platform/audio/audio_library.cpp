@@ -171,6 +171,14 @@ void AudioLibrary::makeAhead(const AudioClip& clip)
 #endif
 }
 
+void AudioLibrary::makeOneShots()
+{
+    // By index: nothing here names new clips, but the list is the library's own.
+    for (std::size_t i = 0; i < clips_.size(); ++i)
+        if (!clips_[i]->loopable() && !clips_[i]->made())
+            clips_[i]->samples();
+}
+
 void AudioLibrary::waitForWorker()
 {
     if (worker_)

@@ -66,7 +66,12 @@ AudioSystem::VoiceView AudioSystem::voice(int index) const
     return {v.source, v.clip, v.level, v.loop, !v.main, v.elapsed};
 }
 
-void AudioSystem::sceneLoaded(Scene&) { backend_->prepare(); }
+void AudioSystem::sceneLoaded(Scene&)
+{
+    // The scene's clips were named as it loaded.
+    AudioLibrary::shared().makeOneShots();
+    backend_->prepare();
+}
 
 void AudioSystem::preUpdate()
 {

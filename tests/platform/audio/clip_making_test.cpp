@@ -85,5 +85,18 @@ TEST(AudioClipMaking, WithTheDeviceOpenNamedClipsAreMadeOnTheWorker)
     EXPECT_GT(theme->length(), 1.0);
 }
 
+TEST(AudioClipMaking, AScenesOneShotsAreMadeAsItLoadsAndItsLoopsAreNot)
+{
+    AudioEngine e;
+    e.load(R"({"objects": [{"name": "Probe", "components": [
+        {"type": "SoundProbe", "sounds": ["presser", "elevator-door-close"], "single": "stage-music-3"}]}]})");
+    e.audio().sceneLoaded(e.scene()); // as the engine tells it once a scene has loaded
+    const SoundProbe* probe = e.scene().find("Probe")->getComponent<SoundProbe>();
+    ASSERT_EQ(probe->sounds.size(), 2u);
+    EXPECT_TRUE(probe->sounds[0]->made()) << "made before the first frame";
+    EXPECT_TRUE(probe->sounds[1]->made());
+    EXPECT_FALSE(probe->single->made()) << "a loop is never made without sound";
+}
+
 } // namespace
 } // namespace gloam::test
