@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/shared_library.h"
+#include "platform/render/icon.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace gloam::render_detail {
 namespace {
@@ -158,7 +160,21 @@ private:
             error = std::string("cannot open a window: ") + SDL_GetError();
             return false;
         }
+        setIcon();
         return true;
+    }
+
+    /// The game's own icon on the window, for title bars and task switchers that do not take it
+    /// from the installed menu entry.
+    void setIcon()
+    {
+        constexpr int kSize = 64;
+        std::vector<std::uint32_t> pixels = paintIcon(kSize, IconShape::Card);
+        if (SDL_Surface* icon =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetWindowIcon(window_, icon);
+            SDL_FreeSurface(icon);
+        }
     }
 
     bool makeRenderer(std::string& error)
