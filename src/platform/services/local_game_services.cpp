@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/services/crypto.h"
 #include "platform/services/deferred.h"
+#include "platform/services/prefs.h"
 #include "platform/services/service_card.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxPlainName = 64;
 constexpr std::string_view kSaveSuffix = ".json";
+/// The stored preference that remembers the sign-in card's answer.
+constexpr std::string_view kSignInAnswerKey = "signInAnswer";
 
 bool isPlainChar(char c)
 {
@@ -137,8 +140,18 @@ void LocalGameServices::authenticate(bool silent, AuthCallback done)
         deferred_->post([done] { done(false); });
         return;
     }
-    if (signedIn_ || silent || !config_.interactive) {
+    const bool atLaunch = !silent && !launchSignInDone_;
+    if (!silent)
+        launchSignInDone_ = true;
+    // A player who once signed in is not asked again; one who said "Not now" is not asked as the
+    // game starts, only when they press sign-in themselves.
+    const std::string remembered = config_.interactive ? rememberedAnswer() : std::string();
+    if (signedIn_ || silent || !config_.interactive || remembered == "accepted") {
         signIn(std::move(done));
+        return;
+    }
+    if (atLaunch && remembered == "declined") {
+        deferred_->post([done] { done(false); });
         return;
     }
     asking_ = true;
@@ -147,8 +160,8 @@ void LocalGameServices::authenticate(bool silent, AuthCallback done)
     spec.title = "Game services";
     spec.body = "Sign in as " + *config_.userId + "?";
     spec.buttons = {
-        {"Sign in", [this, done] { asking_ = false; signIn(done); }},
-        {"Not now", [this, done] { asking_ = false; deferred_->post([done] { done(false); }); }},
+        {"Sign in", [this, done] { asking_ = false; rememberAnswer("accepted"); signIn(done); }},
+        {"Not now", [this, done] { asking_ = false; rememberAnswer("declined"); deferred_->post([done] { done(false); }); }},
     };
     spec.backButton = 1;
     ServiceCard::open(*engine_, std::move(spec));
@@ -163,7 +176,31 @@ void LocalGameServices::signIn(AuthCallback done)
     });
 }
 
-void LocalGameServices::signOut() { signedIn_ = false; }
+void LocalGameServices::signOut()
+{
+    signedIn_ = false;
+    // Signed out by hand: the next launch does not sign in by itself.
+    if (config_.interactive)
+        rememberAnswer("declined");
+}
+
+// Kept as "ANSWER ACCOUNT", so that another account on the device is asked afresh.
+std::string LocalGameServices::rememberedAnswer() const
+{
+    if (!config_.answers || !config_.userId)
+        return {};
+    const std::string stored = config_.answers->get(kSignInAnswerKey);
+    for (const char* answer : {"accepted", "declined"})
+        if (stored == std::string(answer) + " " + *config_.userId)
+            return answer;
+    return {};
+}
+
+void LocalGameServices::rememberAnswer(std::string_view answer)
+{
+    if (config_.answers && config_.userId)
+        config_.answers->set(kSignInAnswerKey, std::string(answer) + " " + *config_.userId);
+}
 
 void LocalGameServices::reportProgress(const std::string& achievementId, double percent, ReportCallback done)
 {

@@ -13,6 +13,7 @@ namespace gloam {
 
 class Deferred;
 class Engine;
+class Prefs;
 
 struct LocalGameServicesConfig {
     /// Where the accounts live, one folder each.
@@ -22,6 +23,9 @@ struct LocalGameServicesConfig {
     /// A sign-in that is not silent asks the player on a card (the window); otherwise it goes
     /// through without asking (headless runs).
     bool interactive = false;
+    /// Where the card's answer is remembered across launches (the stored preferences); none:
+    /// every launch asks.
+    Prefs* answers = nullptr;
 };
 
 class LocalGameServices : public GameServices {
@@ -59,8 +63,14 @@ private:
     Engine* engine_;
     Deferred* deferred_;
     LocalGameServicesConfig config_;
+    /// The answer remembered for this account: "accepted", "declined" or "".
+    std::string rememberedAnswer() const;
+    void rememberAnswer(std::string_view answer);
+
     bool signedIn_ = false;
     bool asking_ = false;
+    /// Set by the first sign-in that is not silent: the one the game makes as it starts.
+    bool launchSignInDone_ = false;
 };
 
 } // namespace gloam

@@ -50,6 +50,7 @@ Services::Services(Engine& engine, ServicesConfig config)
     account.folder = config_.prefsFolder / "cloud";
     account.userId = config_.userId;
     account.interactive = config_.interactive;
+    account.answers = &prefs_;
     gameServices_ = std::make_unique<LocalGameServices>(engine, deferred_, std::move(account));
     interstitials_ = std::make_unique<LocalInterstitialClient>(engine, deferred_, config_.adverts);
     videos_ = std::make_unique<LocalRewardedVideoClient>(engine, deferred_, config_.adverts);

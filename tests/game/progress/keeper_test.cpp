@@ -346,5 +346,63 @@ TEST_F(SignInCard, AsksInTheWindowAndTheBackKeyIsNotNow)
     }
 }
 
+TEST_F(SignInCard, TheAnswerIsRememberedForLaterLaunches)
+{
+    // Each launch: new game services on the same preferences, and a new keeper that signs in.
+    auto launch = [&]() -> MultiPlayMenuManager& {
+        services->setGameServices(std::make_unique<LocalGameServices>(t.engine(), services->deferred(),
+            LocalGameServicesConfig {temp / "cloud", std::string("player"), true, &services->prefs()}));
+        MultiPlayMenuManager& keeper = makeKeeper();
+        t.frames(1);
+        return keeper;
+    };
+    auto quit = [&](MultiPlayMenuManager& keeper) {
+        if (ServiceCard* card = ServiceCard::top())
+            card->close();
+        t.engine().persistentScene().destroy(keeper.gameObject());
+        t.frames(1);
+    };
+    struct Row {
+        const char* answer;
+        Key key;
+        bool askedNext;    // the card at the next launch
+        bool signedInNext; // signed in by itself at the next launch
+    };
+    for (const Row& row : {Row {"Sign in", Key::Return, false, true}, Row {"Not now", Key::Escape, false, false}}) {
+        SCOPED_TRACE(row.answer);
+        services->prefs().set("signInAnswer", "");
+        MultiPlayMenuManager& first = launch();
+        ASSERT_NE(ServiceCard::top(), nullptr) << "the first launch asks";
+        t.engine().input().keyEvent(row.key, true);
+        t.frames(3);
+        t.engine().input().keyEvent(row.key, false);
+        quit(first);
+
+        MultiPlayMenuManager& next = launch();
+        t.frames(2);
+        EXPECT_EQ(ServiceCard::top() != nullptr, row.askedNext);
+        EXPECT_EQ(next.Authenticated(), row.signedInNext);
+        if (!row.signedInNext) {
+            next.SocialLogin(); // the settings' sign-in button still asks
+            t.frames(1);
+            EXPECT_NE(ServiceCard::top(), nullptr);
+        }
+        quit(next);
+    }
+
+    // Signing out in the settings forgets the yes: the next launch stays signed out, unasked.
+    services->prefs().set("signInAnswer", "accepted player");
+    MultiPlayMenuManager& signedIn = launch();
+    t.frames(2);
+    ASSERT_TRUE(signedIn.Authenticated());
+    signedIn.SignOut();
+    quit(signedIn);
+    MultiPlayMenuManager& after = launch();
+    t.frames(2);
+    EXPECT_EQ(ServiceCard::top(), nullptr);
+    EXPECT_FALSE(after.Authenticated());
+    quit(after);
+}
+
 } // namespace
 } // namespace gloam::test
