@@ -3,6 +3,13 @@
 // and hands the displacement to the character controller once per late tick. Lives on the scene
 // object "Player" next to a CharacterController2D, an Animator (integer "State") and an
 // AudioSource.
+//
+// The class spans one concern a file: creation, reset, the ticks and the schema (player.cpp);
+// walking and the move requests (player_movement.cpp); the jump and the force areas' gravity
+// (player_jump.cpp); the behaviour state, the turn, the dissolve and the movement clips' hooks
+// (player_animation.cpp); the action button at switches (player_switch_use.cpp); holding boxes
+// and carts (player_carrying.cpp); contacts, hazards and death (player_contacts.cpp); the exit
+// door (player_door.cpp); and the ground underfoot with its splashes (player_footsteps.cpp).
 #include "platform/core/component.h"
 #include "platform/core/layer_mask.h"
 #include "platform/core/math.h"
@@ -54,6 +61,8 @@ public:
     };
 
     static constexpr int kFootStepEffectCount = 10;
+    /// Units/s of the walk to a switch's spot or a grab position.
+    static constexpr float kSpotWalkSpeed = 0.6f;
     static constexpr int kSoundCount = 9;
     /// Layers 0, 4, 11, 18, 19 and 28: what counts as ground underfoot.
     static constexpr int kGroundLayers = 269223953;
@@ -244,11 +253,15 @@ public:
 
 private:
     void processPlayer();
+    /// The jump start of processPlayer: a pending jump leaves the ground.
+    void processJumpStart();
     void processPlayerTurn();
     void moveToTriggerButton();
     void processMoveToDoor();
     void processInDoorAnimation();
     void processCatch();
+    /// The press's grab: a box or cart just ahead, with room behind to pull into.
+    void grabInFront();
     void correctCartHeight();
     /// X of the spot where the player stands to use the switch.
     float switchSpotX(const HandSwitch& T) const;
