@@ -21,10 +21,16 @@ struct Etc {
     // Screen size in UI units; 0 until CalculateSize has run once in the process.
     static float fScreenWidth;
     static float fScreenHeight;
+    // The safe area's bands along each edge in UI units (a notch, rounded corners), computed with
+    // the sizes: widgets at an edge stand inside them. 0 on a desktop.
+    static float fSafeLeft;
+    static float fSafeTop;
+    static float fSafeRight;
+    static float fSafeBottom;
     static void CalculateSize();
-    // A desktop window can be resized (a phone's screen cannot): its runner calls ScreenResized,
-    // which computes both sizes again and, when they changed, raises iScreenSizeVersion so that
-    // layout code places its widgets again.
+    // A desktop window can be resized, and a phone's page can turn or move its notch: the runner
+    // calls ScreenResized, which computes the sizes and bands again and, when they changed, raises
+    // iScreenSizeVersion so that layout code places its widgets again.
     static int iScreenSizeVersion;
     static void ScreenResized();
     static float setCameraSize(Camera& c, float magnification);

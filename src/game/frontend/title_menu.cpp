@@ -148,8 +148,9 @@ void CUI::layout()
     const float W = Etc::fScreenWidth, H = Etc::fScreenHeight;
     if (W <= 0 || H <= 0)
         return;
-    const Vec3 topLeft{40 - W / 2, H / 2 - 50, 0};
-    const Vec3 topRight{W / 2 - 40, H / 2 - 50, 0};
+    // Corner buttons stand inside the safe area (out of a notch's band).
+    const Vec3 topLeft{40 - W / 2 + Etc::fSafeLeft, H / 2 - 50 - Etc::fSafeTop, 0};
+    const Vec3 topRight{W / 2 - 40 - Etc::fSafeRight, H / 2 - 50 - Etc::fSafeTop, 0};
     struct Corner {
         GameObject* screen;
         const char* name;
@@ -170,9 +171,9 @@ void CUI::layout()
             backdrop->setSize({W + 8, H + 8});
     }
     if (GameObject* prev = _StageSelect ? Etc::getChildGameObject(_StageSelect, "PrevButton") : nullptr)
-        prev->transform().setLocalPosition({80 - W / 2, prev->transform().localPosition().y, 0});
+        prev->transform().setLocalPosition({80 - W / 2 + Etc::fSafeLeft, prev->transform().localPosition().y, 0});
     if (GameObject* next = _StageSelect ? Etc::getChildGameObject(_StageSelect, "NextButton") : nullptr)
-        next->transform().setLocalPosition({W / 2 - 80, next->transform().localPosition().y, 0});
+        next->transform().setLocalPosition({W / 2 - 80 - Etc::fSafeRight, next->transform().localPosition().y, 0});
     if (auto* tap = componentBelow<UIBoxCollider>(_Main, "TabToStart"))
         tap->setSize({W, H * 0.5f, 0});
     if (UIPanel* panel = StageMenu ? StageMenu->getComponent<UIPanel>() : nullptr)

@@ -292,7 +292,8 @@ void CGame::placeButtons()
     for (const Layout& l : {Layout{ActionButton, 100}, Layout{JumpButton, 285}}) {
         if (!l.button)
             continue;
-        l.button->transform().setLocalPosition({w * 0.5f - l.xFromRight, -276, 0});
+        // From the right edge and the bottom of the safe area (H 720: the bottom is at -360).
+        l.button->transform().setLocalPosition({w * 0.5f - l.xFromRight - Etc::fSafeRight, -276 + Etc::fSafeBottom, 0});
         if (auto* box = l.button->getComponent<UIBoxCollider>()) {
             box->setCenter({0, 5, 0});
             box->setSize({110, 111, 0});

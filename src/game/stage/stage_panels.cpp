@@ -117,10 +117,10 @@ void CGame::placePanels()
     const float w = Etc::fScreenWidth, h = Etc::fScreenHeight;
     if (HPUI) {
         Vec3 p = HPUI->transform().localPosition();
-        HPUI->transform().setLocalPosition({40 - w * 0.5f, h * 0.5f - 50, p.z});
+        HPUI->transform().setLocalPosition({40 - w * 0.5f + Etc::fSafeLeft, h * 0.5f - 50 - Etc::fSafeTop, p.z});
     }
     if (pauseButton)
-        pauseButton->transform().setLocalPosition({w * 0.5f - 40, h * 0.5f - 50, 0});
+        pauseButton->transform().setLocalPosition({w * 0.5f - 40 - Etc::fSafeRight, h * 0.5f - 50 - Etc::fSafeTop, 0});
     stretchBackdrop(RetryUIfilter, retryBackdropScaleX_);
     stretchBackdrop(PauseUIfilter, pauseBackdropScaleX_);
 }

@@ -12,6 +12,10 @@ namespace gloam {
 
 float Etc::fScreenWidth = 0;
 float Etc::fScreenHeight = 0;
+float Etc::fSafeLeft = 0;
+float Etc::fSafeTop = 0;
+float Etc::fSafeRight = 0;
+float Etc::fSafeBottom = 0;
 int Etc::iScreenSizeVersion = 0;
 
 void Etc::CalculateSize()
@@ -33,15 +37,20 @@ void Etc::CalculateSize()
     float ratio = static_cast<float>(root->activeHeight()) / static_cast<float>(screen.height);
     fScreenWidth = std::ceil(ratio * static_cast<float>(screen.width));
     fScreenHeight = std::ceil(ratio * static_cast<float>(screen.height));
+    fSafeLeft = std::ceil(ratio * static_cast<float>(std::max(screen.safeLeft, 0)));
+    fSafeTop = std::ceil(ratio * static_cast<float>(std::max(screen.safeTop, 0)));
+    fSafeRight = std::ceil(ratio * static_cast<float>(std::max(screen.safeRight, 0)));
+    fSafeBottom = std::ceil(ratio * static_cast<float>(std::max(screen.safeBottom, 0)));
 }
 
 void Etc::ScreenResized()
 {
-    float width = fScreenWidth, height = fScreenHeight;
+    const float before[6] = {fScreenWidth, fScreenHeight, fSafeLeft, fSafeTop, fSafeRight, fSafeBottom};
     fScreenWidth = fScreenHeight = 0;
     CalculateSize();
+    const float after[6] = {fScreenWidth, fScreenHeight, fSafeLeft, fSafeTop, fSafeRight, fSafeBottom};
     // Without a root in this scene the sizes stay unknown until the next scene's CalculateSize.
-    if (fScreenWidth > 0 && (fScreenWidth != width || fScreenHeight != height))
+    if (fScreenWidth > 0 && !std::equal(before, before + 6, after))
         ++iScreenSizeVersion;
 }
 

@@ -34,6 +34,12 @@ public:
 struct Screen {
     int width = 1280;
     int height = 720;
+    /// The bands along each edge that a notch, rounded corners or the system's bars cover, in
+    /// pixels: the UI keeps its buttons inside them. A desktop window has none.
+    int safeLeft = 0;
+    int safeTop = 0;
+    int safeRight = 0;
+    int safeBottom = 0;
 };
 
 struct SceneLoadRecord {

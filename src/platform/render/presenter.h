@@ -21,6 +21,12 @@ public:
     /// Finishes what is slow to open (a window's renderer), done by itself at the first present;
     /// the first frame calls it while its pictures are being painted. False with error set.
     virtual bool prepare(std::string& /*error*/) { return true; }
+    /// The safe area's bands along the edges (left, top, right, bottom), in the pixels of
+    /// outputSize; none by default.
+    virtual void safeInsets(int& left, int& top, int& right, int& bottom) const { left = top = right = bottom = 0; }
+    /// Whether the drawable fills the screen as the platform now has it; -1 where only the
+    /// presenter's own switches tell (a desktop window).
+    virtual int fullscreenNow() const { return -1; }
     /// The platform's window id, 0 where there is none.
     virtual std::uint32_t windowId() const { return 0; }
 };

@@ -151,8 +151,11 @@ struct RenderSystem::Impl {
         Screen& screen = engine->screen();
         if (presenter) {
             int w = 0, h = 0;
-            if (presenter->outputSize(w, h))
-                screen = {w, h};
+            if (presenter->outputSize(w, h)) {
+                screen.width = w;
+                screen.height = h;
+                presenter->safeInsets(screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom);
+            }
         }
         int fw = screen.width, fh = screen.height;
         long pixels = static_cast<long>(fw) * fh;
@@ -401,8 +404,11 @@ void RenderSystem::attach(Engine& engine)
         return;
     impl_->engine = &engine;
     int w = 0, h = 0;
-    if (impl_->presenter && impl_->presenter->outputSize(w, h))
+    if (impl_->presenter && impl_->presenter->outputSize(w, h)) {
         engine.screen() = {w, h};
+        Screen& screen = engine.screen();
+        impl_->presenter->safeInsets(screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom);
+    }
     else if (!impl_->frame.empty()) // headless, or the window is still to open at the size asked
         engine.screen() = {impl_->frameWidth, impl_->frameHeight};
 }
@@ -471,13 +477,20 @@ void RenderSystem::toggleFullscreen()
     if (!impl_->presenter)
         return;
     std::string error;
-    if (impl_->presenter->setFullscreen(!impl_->isFullscreen, error))
-        impl_->isFullscreen = !impl_->isFullscreen;
+    const bool on = !fullscreen();
+    if (impl_->presenter->setFullscreen(on, error))
+        impl_->isFullscreen = on;
     else
         log::warning("render: cannot switch fullscreen: " + error);
 }
 
-bool RenderSystem::fullscreen() const { return impl_->isFullscreen; }
+bool RenderSystem::fullscreen() const
+{
+    // A page can be full screen without the game's asking (the first touch asks), and leave it
+    // by the browser's own gesture.
+    const int now = impl_->presenter ? impl_->presenter->fullscreenNow() : -1;
+    return now >= 0 ? now == 1 : impl_->isFullscreen;
+}
 int RenderSystem::frameWidth() const { return impl_->target.width(); }
 int RenderSystem::frameHeight() const { return impl_->target.height(); }
 

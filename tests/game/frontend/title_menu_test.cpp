@@ -310,21 +310,26 @@ TEST_F(MenuTest, StagePicturesComeFromTheStageFiles)
     EXPECT_FALSE(CStageMap::readStage("{not json", shapes));
 }
 
-TEST_F(MenuTest, CornersAndRowFollowTheViewSize)
+TEST_F(MenuTest, CornersAndRowFollowTheViewSizeAndItsSafeArea)
 {
+    // A phone with a notch: its bands in pixels (left, top, right, bottom) become UI units
+    // (720 / 1080 of them at 2400x1080, rounded up), and the corner buttons stand inside them.
     struct Row {
-        int width, height;
-        float halfWidth;
-    } rows[] = {{1280, 720, 640}, {2400, 1080, 800}};
+        int width, height, left, top, right, bottom;
+        float settingX, backX, stageBackY, clip;
+    } rows[] = {{1280, 720, 0, 0, 0, 0, 600, -600, 310, 1280},
+                {2400, 1080, 0, 0, 0, 0, 760, -760, 310, 1600},
+                {2400, 1080, 100, 30, 100, 45, 693, -693, 290, 1600},
+                {2400, 1080, 0, 0, 132, 0, 672, -760, 310, 1600}};
     CUI& menu = openMenu();
     for (const Row& r : rows) {
-        t.engine().screen() = {r.width, r.height};
+        t.engine().screen() = {r.width, r.height, r.left, r.top, r.right, r.bottom};
         Etc::ScreenResized();
         t.frames(1);
-        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "SettingButton")->transform().localPosition().x, r.halfWidth - 40);
-        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "Main_backbutton")->transform().localPosition().x, 40 - r.halfWidth);
-        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._StageSelect, "Stage_backbutton")->transform().localPosition().y, 310);
-        EXPECT_FLOAT_EQ(menu.StageMenu->getComponent<UIPanel>()->clipSize().x, 2 * r.halfWidth);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "SettingButton")->transform().localPosition().x, r.settingX);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "Main_backbutton")->transform().localPosition().x, r.backX);
+        EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._StageSelect, "Stage_backbutton")->transform().localPosition().y, r.stageBackY);
+        EXPECT_FLOAT_EQ(menu.StageMenu->getComponent<UIPanel>()->clipSize().x, r.clip);
     }
     t.engine().screen() = {1280, 720};
     Etc::ScreenResized();
