@@ -93,8 +93,10 @@ target_link_options(gloam PRIVATE
 set_property(TARGET gloam APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js" "${CMAKE_BINARY_DIR}/assets.stamp")
 add_dependencies(gloam gloam_web_assets)
 
-# Our own page (emscripten's generated one is not used).
-add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html"
+# Our own page (emscripten's generated one is not used) and its manifest. scripts/web adds the
+# icons and stamps the build with its version (web/stamp.py writes version.json and sw.js).
+add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_BINARY_DIR}/manifest.webmanifest"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_BINARY_DIR}/index.html"
-  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-add_custom_target(gloam_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html")
+  COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest" "${CMAKE_BINARY_DIR}/manifest.webmanifest"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html" "${CMAKE_SOURCE_DIR}/web/manifest.webmanifest")
+add_custom_target(gloam_page ALL DEPENDS "${CMAKE_BINARY_DIR}/index.html" "${CMAKE_BINARY_DIR}/manifest.webmanifest")

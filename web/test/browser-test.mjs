@@ -1,8 +1,14 @@
 // The browser build in headless Chromium, driven through its DevTools protocol: touches walk and
 // jump in sandbox-walk, a screenshot shows the game, a stored save outlives a reload and a closed
-// tab, byte for byte the desktop's record, and the page asks to turn a portrait phone.
+// tab, byte for byte the desktop's record, and the page asks to turn a portrait phone. The page
+// around the game: one touch from the start card to the title (answering the sign-in), the
+// full-screen button and the sound following the page, the manifest and its icons, the offline
+// copy (a reload without a network plays; a new build replaces the old), the loading card of a
+// file that did not arrive and its retry, saving without IndexedDB or with writes that fail, the
+// leaving card, the card of an unknown scene at a small phone's size, the buttons inside an
+// emulated notch's safe area, a replay's summary and the float arithmetic's table.
 //   node browser-test.mjs URL --chromium PATH --modules DIR --record FILE --desktop-text FILE
-//        --desktop-show FILE --out DIR
+//        --desktop-show FILE --out DIR --site DIR --stamp FILE --float-table FILE --icons yes|no
 // The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines, for
 // the scenes in $GLOAM_WEB_FIGURE_SCENES.
 import { createRequire } from "module";
@@ -38,6 +44,19 @@ const browser = await chromium.launch({
     executablePath: options.chromium,
     args: ["--no-sandbox"],
 });
+const phoneSize = { width: 844, height: 390 };
+const phone = (extra) => browser.newContext({ viewport: phoneSize, hasTouch: true, isMobile: true, deviceScaleFactor: 2, ...extra });
+const shownCard = (page) => page.evaluate(() => { const c = document.querySelector(".card.shown"); return c ? c.id : null; });
+const firstFrame = (page) => page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+/// Touches the start card (its first answer when it asks something) and waits for the game to run.
+async function touchStart(page, answer = 0) {
+    await firstFrame(page);
+    const buttons = page.locator("#answers button");
+    const target = (await buttons.count()) > answer ? await buttons.nth(answer).boundingBox()
+        : { x: phoneSize.width / 2 - 5, y: phoneSize.height / 2 - 5, width: 10, height: 10 };
+    await page.touchscreen.tap(target.x + target.width / 2, target.y + target.height / 2);
+    await page.waitForFunction(() => gloam.playing() && gloam.stats().frames > 5, null, { timeout: 10000 });
+}
 
 async function openPage(context, query) {
     const page = await context.newPage();
@@ -185,12 +204,6 @@ try {
         (await page.evaluate(() => gloam.storedText())) === desktopText);
     await page.close();
 
-    const unknown = await context.newPage();
-    await unknown.goto(base + "?scene=no-such-scene");
-    await unknown.waitForFunction(() => document.getElementById("error").classList.contains("shown"), null, { timeout: 60000 });
-    const errorText = await unknown.evaluate(() => document.getElementById("error-text").textContent);
-    check("an unknown scene in the URL shows an error card naming it", /no-such-scene/.test(errorText), errorText);
-    await unknown.close();
     await context.close();
 
     // --- A phone's screen, landscape and portrait.
@@ -214,6 +227,317 @@ try {
                 JSON.stringify(s));
         }
         await phone.close();
+    }
+
+    // --- One touch from the page to the title: the start card asks the game's sign-in itself.
+    {
+        const ctx = await phone();
+        const page = await ctx.newPage();
+        await page.goto(base);
+        await firstFrame(page);
+        const asks = await page.evaluate(() => ({
+            text: document.getElementById("start").innerText,
+            card: JSON.parse(UTF8ToString(Module._gloam_web_card())),
+        }));
+        check("the start card asks the game's sign-in question, with its answers",
+            /Sign in as player\?/.test(asks.text) && /Not now/.test(asks.text) && asks.card && asks.card.name === "SignInCard",
+            JSON.stringify(asks));
+        await page.screenshot({ path: path.join(out, "start-asks.png") });
+        await touchStart(page, 0);
+        await page.waitForTimeout(1500);
+        const after = await page.evaluate(() => ({
+            card: UTF8ToString(Module._gloam_web_card()), scene: gloam.summary().last_scene,
+            signedIn: (gloam.summary().progress || {}).signed_in, shownCard: document.querySelector(".card.shown"),
+            full: !!document.fullscreenElement,
+        }));
+        check("one touch on its answer reaches the title, signed in, with no card left over",
+            after.card === "null" && after.scene === "Main" && after.signedIn === true && after.shownCard === null,
+            JSON.stringify(after));
+        await page.screenshot({ path: path.join(out, "title.png") });
+        check("the touch asked for the full screen", after.full);
+        check("the game runs once started", (await page.evaluate(() => gloam.stats().held)) === false);
+        // Turning the phone holds the game, and its sound with it.
+        await page.setViewportSize({ width: phoneSize.height, height: phoneSize.width });
+        await page.waitForFunction(() => gloam.stats().held && gloam.audio().state !== "running", null, { timeout: 5000 })
+            .catch(() => {});
+        const portrait = await page.evaluate(() => ({ held: gloam.stats().held, audio: gloam.audio().state }));
+        check("in portrait the game holds and so does its sound", portrait.held && portrait.audio === "suspended",
+            JSON.stringify(portrait));
+        await page.setViewportSize(phoneSize);
+        await page.waitForFunction(() => !gloam.stats().held && gloam.audio().state === "running", null, { timeout: 5000 })
+            .catch(() => {});
+        const landscape = await page.evaluate(() => ({ held: gloam.stats().held, audio: gloam.audio().state }));
+        check("turned back, the game and its sound go on", !landscape.held && landscape.audio === "running",
+            JSON.stringify(landscape));
+
+        // Leaving from the title: the back gesture, then LEAVE.
+        await page.evaluate(() => history.back());
+        await page.waitForTimeout(1200);
+        await page.touchscreen.tap(0.397 * phoneSize.width, 0.541 * phoneSize.height);
+        await page.waitForFunction(() => document.getElementById("bye").classList.contains("shown"), null, { timeout: 5000 })
+            .catch(() => {});
+        const bye = await page.evaluate(() => document.querySelector(".card.shown") && document.querySelector(".card.shown").innerText);
+        check("leaving shows \"See you soon\" with a way back in", /See you soon/.test(bye || "") && /Play again/.test(bye || ""), bye);
+        await page.screenshot({ path: path.join(out, "see-you-soon.png") });
+        await page.click("#again");
+        await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+        check("\"Play again\" starts the game again", (await shownCard(page)) === "start");
+        await ctx.close();
+    }
+
+    // --- The settings' FULL SCREEN button follows the page, whoever made it full screen.
+    {
+        const ctx = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+        const page = await ctx.newPage();
+        await page.goto(base + "?scene=Main");
+        await firstFrame(page);
+        await page.click("#answers button >> nth=1");
+        await page.waitForFunction(() => gloam.playing());
+        const before = await page.evaluate(() => Module.ccall("gloam_web_fullscreen", "number", [], []));
+        await page.evaluate(() => document.addEventListener("click", () => document.documentElement.requestFullscreen(), { once: true }));
+        await page.mouse.click(20, 700);
+        await page.waitForFunction(() => !!document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+        const during = await page.evaluate(() => Module.ccall("gloam_web_fullscreen", "number", [], []));
+        await page.evaluate(() => document.exitFullscreen());
+        await page.waitForFunction(() => !document.fullscreenElement, null, { timeout: 5000 }).catch(() => {});
+        const after = await page.evaluate(() => Module.ccall("gloam_web_fullscreen", "number", [], []));
+        const state = { before, during, after };
+        check("the game's full-screen state is the page's", state.before === 0 && state.during === 1 && state.after === 0,
+            JSON.stringify(state));
+        await ctx.close();
+    }
+
+    // --- The manifest and its icons.
+    {
+        const ctx = await browser.newContext();
+        const page = await ctx.newPage();
+        await page.goto(base + "?scene=sandbox-walk");
+        const manifest = await page.evaluate(async () => {
+            const link = document.querySelector('link[rel="manifest"]');
+            const m = await (await fetch(link.href)).json();
+            const icons = [];
+            for (const icon of m.icons || []) {
+                const img = new Image();
+                img.src = new URL(icon.src, link.href).href;
+                const ok = await img.decode().then(() => true, () => false);
+                icons.push({ src: icon.src, sizes: icon.sizes, ok, w: img.naturalWidth, h: img.naturalHeight });
+            }
+            return { m, icons };
+        });
+        const m = manifest.m;
+        check("the manifest names the game, full screen, landscape, with its colours",
+            m.name === "gloam" && m.display === "fullscreen" && m.orientation === "landscape" && /^#/.test(m.theme_color) &&
+            /^#/.test(m.background_color) && m.start_url, JSON.stringify(m));
+        const sizes = manifest.icons.map((i) => i.w);
+        if (options.icons === "yes")
+            check("every icon of the manifest loads at its size, 192 and 512 among them",
+                manifest.icons.length > 0 && manifest.icons.every((i) => i.ok && `${i.w}x${i.h}` === i.sizes) &&
+                sizes.includes(192) && sizes.includes(512), JSON.stringify(manifest.icons));
+        else
+            console.log("skipped: the manifest's icons (the desktop game has no --icon to draw them yet)");
+        await ctx.close();
+    }
+
+    // --- The offline copy: a second visit starts without the network, and a new build replaces
+    // the old one cleanly (its files only, the old cache gone).
+    {
+        const ctx = await phone();
+        const page = await ctx.newPage();
+        await page.goto(base + "?scene=sandbox-walk");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 20000 });
+        const firstVersion = await page.evaluate(() => gloam.version());
+        await ctx.setOffline(true);
+        await page.reload();
+        await touchStart(page);
+        const offline = await page.evaluate(() => ({ frames: gloam.stats().frames, online: navigator.onLine }));
+        check("with no network a reload starts the game from the offline copy", offline.frames > 5 && !offline.online,
+            JSON.stringify(offline));
+        await ctx.setOffline(false);
+        // The server now has another build.
+        const { execFileSync } = await import("child_process");
+        execFileSync("python3", [options.stamp, options.site, "--version", "second-build"]);
+        await page.reload();
+        await page.waitForFunction(() => window.gloam && gloam.version() === "second-build", null, { timeout: 30000 })
+            .catch(() => {});
+        const update = await page.evaluate(async () => ({ version: gloam.version(), caches: await caches.keys() }));
+        check("a new build takes over before the game starts, and the old copy is gone",
+            update.version === "second-build" && update.caches.length === 1 && update.caches[0] === "gloam-second-build",
+            `was ${firstVersion}: ${JSON.stringify(update)}`);
+        execFileSync("python3", [options.stamp, options.site]);
+        await ctx.close();
+    }
+
+    // --- A file that does not arrive: a card naming it, and "Try again" once it can.
+    {
+        const ctx = await phone({ serviceWorkers: "block" });
+        let block = true;
+        await ctx.route("**/gloam.wasm", (route) => (block ? route.abort("connectionrefused") : route.continue()));
+        const page = await ctx.newPage();
+        await page.goto(base + "?scene=sandbox-walk");
+        await page.waitForFunction(() => document.getElementById("failed").classList.contains("shown"), null, { timeout: 20000 })
+            .catch(() => {});
+        const text = await page.evaluate(() => document.getElementById("failed").innerText);
+        check("a blocked gloam.wasm shows a card naming it, with a retry", /gloam\.wasm/.test(text) && /Try again/.test(text), text);
+        await page.screenshot({ path: path.join(out, "did-not-arrive.png") });
+        block = false;
+        await page.click("#retry");
+        await touchStart(page);
+        check("\"Try again\" then loads and plays the game", (await page.evaluate(() => gloam.stats().frames)) > 5);
+        const bar = await page.evaluate(() => document.getElementById("bar-fill").style.width);
+        check("the loading bar went to its end", bar === "100%", bar);
+        await ctx.close();
+    }
+
+    // --- No IndexedDB (refused, or not there): a card says nothing is kept, and the game plays.
+    for (const [what, script] of [
+        ["refused", () => { IDBFactory.prototype.open = () => { throw new DOMException("The user denied permission to access the database.", "SecurityError"); }; }],
+        ["missing", () => { Object.defineProperty(window, "indexedDB", { value: undefined, configurable: true }); }],
+    ]) {
+        const ctx = await phone({ serviceWorkers: "block" });
+        await ctx.addInitScript(script);
+        const page = await ctx.newPage();
+        const consoleErrors = [];
+        page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+        await page.goto(base + "?scene=sandbox-walk");
+        await firstFrame(page);
+        const note = await page.evaluate(() => !document.getElementById("note").hidden && document.getElementById("note").textContent);
+        check(`IndexedDB ${what}: the start card says progress is not kept`, /not let the game keep saves/.test(note || ""), note);
+        await touchStart(page);
+        const stored = await page.evaluate((r) => gloam.saveWrite(r), fs.readFileSync(options.record, "utf8"));
+        check(`IndexedDB ${what}: the game plays, and saves for as long as the page lives`,
+            stored === "" && (await page.evaluate(() => gloam.stats().frames)) > 5 && !(await page.evaluate(() => gloam.saveShow())).startsWith("error"));
+        check(`IndexedDB ${what}: the console names the reason`,
+            consoleErrors.some((e) => what === "refused" ? /SecurityError/.test(e) : /no IndexedDB/.test(e)), consoleErrors.join(" | "));
+        if (what === "refused") await page.screenshot({ path: path.join(out, "no-saving.png") });
+        await ctx.close();
+    }
+
+    // --- A write that fails (the storage full): the player is told once, and it is tried again.
+    {
+        const ctx = await phone({ serviceWorkers: "block" });
+        await ctx.addInitScript(() => {
+            window.__full = false;
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function () {
+                if (window.__full) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+                return put.apply(this, arguments);
+            };
+        });
+        const page = await ctx.newPage();
+        const consoleErrors = [];
+        page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
+        await page.goto(base + "?scene=sandbox-walk");
+        await touchStart(page);
+        await page.evaluate(() => {
+            window.__told = 0;
+            const told = Module.onSaveFailed;
+            Module.onSaveFailed = function () { ++window.__told; told.apply(this, arguments); };
+            window.__full = true;
+        });
+        const record = fs.readFileSync(options.record, "utf8");
+        await page.evaluate((r) => gloam.saveWrite(r), record);
+        await page.waitForFunction(() => gloam.prefs().failures > 0 && !gloam.prefs().busy, null, { timeout: 10000 }).catch(() => {});
+        await page.evaluate((r) => gloam.saveWrite(r.replace("41", "42")), record);
+        await page.waitForFunction(() => gloam.prefs().failures > 1, null, { timeout: 10000 }).catch(() => {});
+        const failing = await page.evaluate(() => ({ told: window.__told, toast: document.getElementById("toast").classList.contains("shown"),
+            text: document.getElementById("toast").textContent, prefs: gloam.prefs() }));
+        await page.screenshot({ path: path.join(out, "could-not-save.png") });
+        check("a failed save tells the player once, on screen", failing.told === 1 && failing.toast && /could not be saved/.test(failing.text),
+            JSON.stringify(failing));
+        check("the console names the storage's own error", consoleErrors.some((e) => /QuotaExceededError/.test(e)) &&
+            !consoleErrors.some((e) => /object HTML/.test(e)), consoleErrors.join(" | "));
+        const flushes = failing.prefs.flushes;
+        await page.evaluate(() => { window.__full = false; });
+        await page.waitForFunction((n) => gloam.prefs().flushes > n && !gloam.prefs().failing, flushes, { timeout: 20000 }).catch(() => {});
+        const healed = await page.evaluate(() => gloam.prefs());
+        check("the save is tried again and goes through once the storage has room", !healed.failing && healed.flushes > flushes,
+            JSON.stringify(healed));
+        await ctx.close();
+    }
+
+    // --- An unknown scene: a card for a player, that fits and scrolls on a small phone.
+    {
+        const ctx = await browser.newContext({ viewport: { width: 740, height: 360 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+        const page = await ctx.newPage();
+        await page.goto(base + "?scene=no-such-scene");
+        await page.waitForFunction(() => document.getElementById("noscene").classList.contains("shown"), null, { timeout: 60000 })
+            .catch(() => {});
+        await page.screenshot({ path: path.join(out, "no-such-scene.png") });
+        const card = await page.evaluate(() => {
+            const c = document.getElementById("noscene");
+            const links = [...c.querySelectorAll("a")].map((a) => a.textContent);
+            const wide = [...c.querySelectorAll("*")].some((e) => e.getBoundingClientRect().right > innerWidth + 1);
+            return { text: c.innerText, links, scrolls: c.scrollHeight > c.clientHeight, wide, overflow: getComputedStyle(c).overflowY,
+                usage: /--headless|usage/i.test(c.innerText) };
+        });
+        check("an unknown scene shows a card naming it, with the title and the stages to open",
+            /no-such-scene/.test(card.text) && card.links.includes("1-1") && card.links.includes("4-6") && /title/i.test(card.text) &&
+            !card.usage, JSON.stringify(card.links));
+        check("at 740x360 the card fits across and scrolls down", !card.wide && card.scrolls && card.overflow === "auto",
+            JSON.stringify(card));
+        await page.evaluate(() => { document.getElementById("noscene").scrollTop = 1e6; });
+        const last = await page.evaluate(() => {
+            const links = document.querySelectorAll("#noscene a");
+            const r = links[links.length - 1].getBoundingClientRect();
+            return r.bottom <= innerHeight && r.top >= 0;
+        });
+        check("scrolled down, the last scene is in view", last);
+        await page.locator("#noscene a", { hasText: /^1-2$/ }).click();
+        await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+        check("a scene on the card opens", new URL(page.url()).searchParams.get("scene") === "1-2" && (await shownCard(page)) === "start");
+        await ctx.close();
+    }
+
+    // --- A notch: with emulated safe-area insets the game's buttons move out of the bands.
+    {
+        const places = {};
+        for (const insets of [null, { left: 47, right: 47, top: 0, bottom: 21 }]) {
+            const ctx = await phone({ serviceWorkers: "block" });
+            const page = await ctx.newPage();
+            const cdp = await ctx.newCDPSession(page);
+            if (insets) await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+            for (const [scene, names] of [["Main", ["SettingButton", "Main_backbutton"]], ["1-1", ["PauseButton", "JumpButton", "ActionButton"]]]) {
+                await page.goto(base + "?scene=" + scene + "&x=" + Math.random());
+                await touchStart(page, 1);
+                await page.waitForTimeout(scene === "1-1" ? 2800 : 800);
+                const key = insets ? "notch" : "plain";
+                places[key] = places[key] || {};
+                for (const n of names) places[key][n] = await page.evaluate((name) => gloam.widget(name), n);
+                places[key].safe = await page.evaluate(() => gloam.stats().safe);
+                await page.screenshot({ path: path.join(out, `${scene}-${key}.png`) });
+            }
+            await ctx.close();
+        }
+        const p = places.plain, n = places.notch;
+        const moved = (name, dx, dy) => p[name] && n[name] && Math.abs(n[name].x - p[name].x - dx) < 2 && Math.abs(n[name].y - p[name].y - dy) < 2;
+        check("without a notch the page reports no safe-area bands", p.safe.every((v) => v === 0), JSON.stringify(p.safe));
+        check("the insets reach the game's screen", n.safe[0] > 0 && n.safe[2] > 0 && n.safe[3] > 0, JSON.stringify(n.safe));
+        check("the title's settings and exit buttons move out of the side bands",
+            moved("SettingButton", -47, 0) && moved("Main_backbutton", 47, 0), JSON.stringify({ p, n }));
+        check("the stage's pause, jump and act buttons move out of the side and bottom bands",
+            moved("PauseButton", -47, 0) && moved("JumpButton", -47, -21) && moved("ActionButton", -47, -21), JSON.stringify({ p, n }));
+    }
+
+    // --- A replay played by the page, and the float arithmetic's table in the page.
+    {
+        const ctx = await browser.newContext();
+        const page = await ctx.newPage();
+        await page.goto(base + "?replay=" + encodeURIComponent("e2e/1-1.replay.json"));
+        await page.waitForFunction(() => window.gloam && gloam.replayResult(), null, { timeout: 120000 });
+        const result = await page.evaluate(() => ({ r: gloam.replayResult(), card: document.getElementById("replay").innerText }));
+        const line = result.r.out.trim().split("\n").pop();
+        let summary = {};
+        try { summary = JSON.parse(line); } catch (e) { /* reported below */ }
+        check("?replay= plays a stage's solution and shows its summary", result.r.status === 0 && summary.stage_cleared === true &&
+            /stage_cleared/.test(result.card), result.card);
+        const rows = JSON.parse(fs.readFileSync(options["float-table"], "utf8"));
+        const got = await page.evaluate((rs) => rs.map((r) => gloam.floatMath(r.f, r.args[0], r.args[1])), rows);
+        const nan = (b) => (b & 0x7f800000) === 0x7f800000 && (b & 0x7fffff) !== 0;
+        const wrong = rows.filter((r, i) => !(got[i] === parseInt(r.bits, 16) || (nan(got[i]) && nan(parseInt(r.bits, 16)))));
+        check(`the float arithmetic's table gives the desktop's bits in the page (${rows.length} rows)`, wrong.length === 0,
+            JSON.stringify(wrong.slice(0, 5)));
+        await ctx.close();
     }
 
     // --- Figures: load to first frame, and the frame time of the heaviest scenes at 1280x720.

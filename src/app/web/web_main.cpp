@@ -3,12 +3,23 @@
 // functions below. Frames follow the browser's animation frames; the game holds after its first
 // frame until the player has touched the page's start card (browsers let sound start only
 // then), while the page is hidden (the application pause) and while the screen is portrait.
+// With --headless (the page's ?replay=) it plays a replay as the desktop's headless runner does,
+// all at once, and hands the page the same summary line.
+#include "app/headless.h"
 #include "app/options.h"
 #include "app/runtime.h"
 #include "app/save_tools.h"
 #include "app/summary.h"
 #include "platform/core/engine.h"
+#include "game/helpers.h"
+#include "platform/core/float_math.h"
+#include "platform/core/game_object.h"
+#include "platform/services/service_card.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/ui_system.h"
 #include "platform/web/web_input.h"
+
+#include <nlohmann/json.hpp>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -17,6 +28,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -32,6 +45,10 @@ struct WebGame {
     std::string firstScene;
     bool playing = false;
     bool hidden = false;
+    /// Whether the last frame was held (not started, hidden, portrait): the page holds the sound.
+    bool held = true;
+    /// The screen and its safe area as the UI was last laid out for.
+    Screen laidOut;
     double last = 0;
     double startedAt = 0;
     long frames = 0;
@@ -64,7 +81,14 @@ void tick()
         game->hidden = events.paused;
         engine.applicationPause(events.paused);
     }
-    if (game->frames > 0 && (!game->playing || game->hidden || portrait())) {
+    const bool held = game->frames > 0 && (!game->playing || game->hidden || portrait());
+    if (held != game->held) {
+        game->held = held;
+        // clang-format off
+        EM_ASM({ if (Module.onHold) Module.onHold(!!$0); }, held ? 1 : 0);
+        // clang-format on
+    }
+    if (held) {
         game->last = now;
         return;
     }
@@ -84,6 +108,14 @@ void tick()
     if (game->frames == 0)
         game->firstFrameAt = done;
     ++game->frames;
+    // The UI follows the canvas and its safe area (a phone turned, a notch moved to the other side).
+    const Screen& screen = engine.screen();
+    Screen& seen = game->laidOut;
+    if (screen.width != seen.width || screen.height != seen.height || screen.safeLeft != seen.safeLeft ||
+        screen.safeTop != seen.safeTop || screen.safeRight != seen.safeRight || screen.safeBottom != seen.safeBottom) {
+        seen = screen;
+        Etc::ScreenResized();
+    }
     if (engine.quitRequested()) {
         emscripten_cancel_main_loop();
         // clang-format off
@@ -119,6 +151,60 @@ EMSCRIPTEN_KEEPALIVE void gloam_web_play()
 {
     if (game)
         game->playing = true;
+}
+
+/// Whether the game holds (not started, hidden, portrait).
+EMSCRIPTEN_KEEPALIVE int gloam_web_held()
+{
+    return game && game->held ? 1 : 0;
+}
+
+/// The card the game shows over everything (signing in), as JSON {title, body, buttons}, or
+/// "null": the page's start card asks the same, so that one touch answers it and starts.
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_card()
+{
+    const gloam::ServiceCard* card = gloam::ServiceCard::top();
+    if (!game || !card)
+        return "null";
+    nlohmann::json j = {{"name", card->spec().name}, {"title", card->spec().title}, {"body", card->body()},
+                        {"buttons", nlohmann::json::array()}};
+    for (const gloam::CardButtonSpec& b : card->spec().buttons)
+        j["buttons"].push_back(b.label);
+    return gloam::reply(j.dump());
+}
+
+/// The start card's answer to the game's card: presses its button.
+EMSCRIPTEN_KEEPALIVE void gloam_web_card_press(int button)
+{
+    if (gloam::ServiceCard* card = gloam::ServiceCard::top(); card && button >= 0)
+        card->press(static_cast<std::size_t>(button));
+}
+
+/// Where the active UI object of that name stands on the page, as JSON {x, y} in CSS pixels from
+/// the canvas's top left, or "null" (tests: the buttons inside the safe area).
+EMSCRIPTEN_KEEPALIVE const char* gloam_web_widget(const char* name)
+{
+    if (!game)
+        return "null";
+    gloam::Engine& engine = game->runtime.engine();
+    const gloam::GameObject* object = engine.find(name);
+    const gloam::UISystem* ui = engine.system<gloam::UISystem>();
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    const gloam::Screen& screen = engine.screen();
+    if (!object || !ui || screen.width <= 0 || screen.height <= 0)
+        return "null";
+    const gloam::Vec3 at = object->transform().position();
+    const gloam::Vec2 pixels = ui->uiToScreen({at.x, at.y});
+    nlohmann::json j = {{"x", pixels.x * cssW / screen.width}, {"y", (screen.height - pixels.y) * cssH / screen.height}};
+    return gloam::reply(j.dump());
+}
+
+/// Whether the game takes the page for full screen (what its settings' button shows), 1 or 0.
+EMSCRIPTEN_KEEPALIVE int gloam_web_fullscreen()
+{
+    const gloam::RenderSystem* render = game ? game->runtime.engine().system<gloam::RenderSystem>() : nullptr;
+    return render && render->fullscreen() ? 1 : 0;
 }
 
 /// The browser's back gesture.
@@ -158,6 +244,8 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_stats()
         << ",\"scene_worst_frame_ms\":" << game->sceneWorst << ",\"scene_worst_frame\":" << game->sceneWorstFrame
         << ",\"scene\":\"" << game->runtime.engine().activeScene().name() << "\""
         << ",\"samples\":" << n << ",\"width\":" << screen.width << ",\"height\":" << screen.height
+        << ",\"safe\":[" << screen.safeLeft << ',' << screen.safeTop << ',' << screen.safeRight << ',' << screen.safeBottom << ']'
+        << ",\"held\":" << (game->held ? "true" : "false")
         << ",\"playing\":" << (game->playing ? "true" : "false") << "}";
     return gloam::reply(out.str());
 }
@@ -186,7 +274,40 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_save_write(const char* recordJson)
     return gloam::reply(status == 0 ? std::string() : "error: " + err.str());
 }
 
+/// One row of the float arithmetic's table: the bits of the named C function's result (as the
+/// desktop's test reads them), the arguments as text (hexadecimal floats); 0xffffffff for an
+/// unknown name.
+EMSCRIPTEN_KEEPALIVE unsigned gloam_web_float_math(const char* name, const char* x, const char* y)
+{
+    float result = 0;
+    if (!gloam::float_math::callByName(name, static_cast<float>(std::strtod(x, nullptr)),
+                                       static_cast<float>(std::strtod(y, nullptr)), result))
+        return 0xffffffffu;
+    unsigned bits = 0;
+    std::memcpy(&bits, &result, sizeof bits);
+    return bits;
+}
+
 } // extern "C"
+
+namespace gloam {
+namespace {
+
+/// The headless runner, as `gloam --headless` runs it on the desktop; the page gets its output.
+int playHeadless(const Options& options)
+{
+    std::ostringstream out, err;
+    const int status = runHeadless(options, out, err);
+    std::cerr << err.str();
+    // clang-format off
+    EM_ASM({ if (Module.onHeadlessDone) Module.onHeadlessDone($0, UTF8ToString($1), UTF8ToString($2)); },
+           status, out.str().c_str(), err.str().c_str());
+    // clang-format on
+    return status;
+}
+
+} // namespace
+} // namespace gloam
 
 int main(int argc, char** argv)
 {
@@ -197,8 +318,24 @@ int main(int argc, char** argv)
         std::cerr << "gloam: " << error << '\n';
         return gloam::failStart(2);
     }
-    if (int status = game->runtime.open(game->options, false, std::cerr))
+    if (game->options.mode == gloam::Options::Mode::Headless)
+        return gloam::playHeadless(game->options);
+    std::ostringstream opening;
+    if (int status = game->runtime.open(game->options, false, opening)) {
+        // A scene the URL named that is not there: the page shows those that are, not the usage.
+        if (status == 2 && !game->runtime.knowsScene(game->options.scene)) {
+            const nlohmann::json names = game->runtime.engine().buildList();
+            // clang-format off
+            EM_ASM({ if (Module.onUnknownScene) Module.onUnknownScene(UTF8ToString($0), UTF8ToString($1)); },
+                   game->options.scene.c_str(), names.dump().c_str());
+            // clang-format on
+            std::cerr << "gloam: unknown scene \"" << game->options.scene << "\"\n";
+            return status;
+        }
+        std::cerr << opening.str();
         return gloam::failStart(status);
+    }
+    std::cerr << opening.str();
     game->firstScene = game->runtime.engine().activeScene().name();
     game->sceneLoads = game->runtime.engine().sceneLoads().size();
     game->pump = std::make_unique<gloam::WebInputPump>("#canvas");

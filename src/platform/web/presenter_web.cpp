@@ -53,6 +53,16 @@ EM_JS(int, webRequestFullscreen, (int on), {
         return 0;
     }
 });
+EM_JS(int, webFullscreenNow, (), {
+    return (document.fullscreenElement || document.webkitFullscreenElement) ? 1 : 0;
+});
+
+// The page's safe area in CSS pixels (left, top, right, bottom), into four ints.
+EM_JS(void, webSafeInsets, (double* out), {
+    var s = Module.safeInsets ? Module.safeInsets() : [0, 0, 0, 0];
+    for (var i = 0; i < 4; ++i)
+        HEAPF64[(out >> 3) + i] = +s[i] || 0;
+});
 // clang-format on
 
 class CanvasPresenter : public Presenter {
@@ -72,6 +82,26 @@ public:
         height = static_cast<int>(std::floor(cssH * ratio));
         return width > 0 && height > 0;
     }
+
+    void safeInsets(int& left, int& top, int& right, int& bottom) const override
+    {
+        double cssW = 0, cssH = 0;
+        int w = 0, h = 0;
+        double css[4] = {0, 0, 0, 0};
+        if (emscripten_get_element_css_size(selector_.c_str(), &cssW, &cssH) != EMSCRIPTEN_RESULT_SUCCESS || cssW <= 0 ||
+            !outputSize(w, h)) {
+            left = top = right = bottom = 0;
+            return;
+        }
+        webSafeInsets(css);
+        const double ratio = static_cast<double>(w) / cssW;
+        left = static_cast<int>(std::ceil(css[0] * ratio));
+        top = static_cast<int>(std::ceil(css[1] * ratio));
+        right = static_cast<int>(std::ceil(css[2] * ratio));
+        bottom = static_cast<int>(std::ceil(css[3] * ratio));
+    }
+
+    int fullscreenNow() const override { return webFullscreenNow(); }
 
     bool frameResized(int width, int height, std::string&) override
     {
