@@ -2,8 +2,10 @@
 
 #include "app/plan.h"
 #include "app/runtime.h"
-#include "app/scene_version.h"
+#include "platform/data/scene_version.h"
 #include "app/summary.h"
+#include "app/trajectory_file.h"
+#include "game/stage/trajectory_recorder.h"
 #include "platform/input/replay.h"
 #include "platform/render/render_system.h"
 
@@ -91,6 +93,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
     FrameTimes times;
     if (options.draw)
         times.ms.reserve(static_cast<std::size_t>(frames));
+    TrajectoryRecorder trajectory;
     for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();
         replay.feed(frame, engine.input(), engine.screen().width, engine.screen().height);
@@ -101,6 +104,8 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         engine.frame(1.0 / fps);
         if (options.draw)
             times.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        if (!options.writeTrajectoryFile.empty())
+            trajectory.record(engine);
         ++ran;
     }
     int missing = 0;
@@ -111,6 +116,10 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
             ++missing;
         }
     out << summaryLine(engine, firstScene, ran, fps, options.seed, options.watch, options.draw ? &times : nullptr) << '\n';
+    if (!options.writeTrajectoryFile.empty() &&
+        writeTrajectory(trajectory, sceneVersion(runtime.library(), firstScene), "gloam --headless",
+                        options.writeTrajectoryFile, err))
+        return 1;
     // The run itself is summarised either way; a screenshot asked for and not written fails it.
     int failed = runtime.renderer() ? runtime.renderer()->screenshotsFailed() : 0;
     if (failed > 0)

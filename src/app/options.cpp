@@ -107,16 +107,19 @@ std::string usageText()
            "      --record writes what you do as a replay\n"
            "  gloam --headless [--scene NAME] [--replay FILE] [--frames N] [--fps F] [--seed S]\n"
            "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]... [--watch NAME]...\n"
-           "        [--size WxH] [--draw]\n"
+           "        [--size WxH] [--draw] [--write-trajectory FILE]\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
-           "      and print one JSON summary line (--watch adds an object's x, y and active flag)\n"
+           "      and print one JSON summary line (--watch adds an object's x, y and active flag;\n"
+           "      --write-trajectory: where the stage's player went, as a hint's trajectory)\n"
            "      --grain: the old film's strength for this run, 0 to 100 (default: the stored\n"
            "      setting, else 100)\n"
            "      --size: the screen in pixels (default 1280x720); a screen of more pixels than\n"
            "      1920x1080 is drawn at that many, the same shape, and its screenshots are that\n"
            "      size; --draw: rasterise every frame, not only the screenshots (to measure drawing)\n"
-           "  gloam --headless --solve PLAN [--write-replay FILE] [--scene NAME] [--fps F] [--shots DIR]\n"
-           "      play a plan of goal-directed steps and write it out as a replay; --fps: plan at\n"
+           "  gloam --headless --solve PLAN [--write-replay FILE] [--write-trajectory FILE]\n"
+           "        [--scene NAME] [--fps F] [--shots DIR]\n"
+           "      play a plan of goal-directed steps and write it out as a replay (and, for a plan\n"
+           "      that clears a stage, the player's way as a hint's trajectory); --fps: plan at\n"
            "      F frames a second instead of the plan's own rate; --shots: a screenshot of each\n"
            "      plan's scene at its start and as the key is taken\n"
            "  gloam --check [FILE...]      validate scene files (default: every shipped scene)\n"
@@ -209,6 +212,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--write-replay") {
             if (!need(i, a, o.writeReplayFile))
                 return false;
+        } else if (a == "--write-trajectory") {
+            if (!need(i, a, o.writeTrajectoryFile))
+                return false;
         } else if (a == "--record") {
             if (!need(i, a, o.recordFile))
                 return false;
@@ -290,8 +296,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = "--replay, --frames, --fps, --screenshot, --watch and --draw go with --headless";
         return false;
     }
-    if ((!o.solveFile.empty() || !o.writeReplayFile.empty()) && !headless) {
-        error = "--solve and --write-replay go with --headless";
+    if ((!o.solveFile.empty() || !o.writeReplayFile.empty() || !o.writeTrajectoryFile.empty()) && !headless) {
+        error = "--solve, --write-replay and --write-trajectory go with --headless";
         return false;
     }
     if (!o.shotsDir.empty() && o.solveFile.empty()) {

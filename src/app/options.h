@@ -36,6 +36,7 @@ struct Options {
     std::string replayFile;         // headless
     std::string solveFile;          // headless: a plan of goal-directed steps
     std::string writeReplayFile;    // with solveFile: where the replay goes
+    std::string writeTrajectoryFile; // headless: where the stage's player went, for hints
     std::string shotsDir;           // with solveFile: each plan's start and key moment as PNGs
     std::string recordFile;         // window
     std::optional<long> frames;     // headless

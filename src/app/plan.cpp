@@ -1,8 +1,10 @@
 #include "app/plan.h"
 
 #include "app/runtime.h"
-#include "app/scene_version.h"
+#include "platform/data/scene_version.h"
 #include "app/summary.h"
+#include "app/trajectory_file.h"
+#include "game/stage/trajectory_recorder.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/input/replay.h"
@@ -300,6 +302,8 @@ public:
 
     Replay replay;
     long frame = 0;
+    /// Where the stage's player goes, for the hint's trajectory.
+    TrajectoryRecorder trajectory;
 
     Json summary() const
     {
@@ -318,6 +322,7 @@ public:
             engine_.applicationPause(replay.applicationPause() == 1);
         takeShots();
         engine_.frame(1.0 / fps_);
+        trajectory.record(engine_);
         ++frame;
     }
 
@@ -594,6 +599,13 @@ int runSolve(const Options& options, std::ostream& out, std::ostream& err)
     }
     err << "gloam: replay written to " << options.writeReplayFile << " (" << player.replay.events.size() << " events, "
         << player.frame << " frames)\n";
+    // Beside a stage's solution, the way it went: the ghost of a hint walks it.
+    if (!options.writeTrajectoryFile.empty()) {
+        if (!player.followed && summary.value("stage_cleared", false) && player.trajectory.recorded())
+            return writeTrajectory(player.trajectory, sceneVersion(runtime.library(), plan.scene), head["made_by"].get<std::string>(),
+                                   options.writeTrajectoryFile, err);
+        err << "gloam: no trajectory written: " << options.solveFile << " does not clear a stage by itself\n";
+    }
     return 0;
 }
 

@@ -80,6 +80,7 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--maskable"}, "--maskable goes with --icon"},
         {{"--icon", "64", "a.png", "--scene", "1-1"}, "--scene does not go with this mode"},
         {{"--headless", "--icon", "64", "a.png"}, "--icon cannot be combined with the other mode given"},
+        {{"--write-trajectory", "way.json"}, "--solve, --write-replay and --write-trajectory go with --headless"},
     };
     for (const auto& [args, message] : cases) {
         Options o;

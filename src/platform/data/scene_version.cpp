@@ -1,4 +1,4 @@
-#include "app/scene_version.h"
+#include "platform/data/scene_version.h"
 
 #include "platform/data/scene_library.h"
 #include "platform/services/crypto.h"
