@@ -60,11 +60,13 @@ target_include_directories(gloam_app PUBLIC src)
 target_compile_options(gloam_app PRIVATE ${GLOAM_WARNINGS})
 target_link_libraries(gloam_app PUBLIC gloam_game)
 
-# The assets package: scenes, templates, settings and the font from the system package.
+# The assets package: scenes, templates, settings, the hints' ways from beside the stage
+# solutions and the font from the system package.
 set(GLOAM_FONT_SRC /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(GLOAM_WEB_ASSETS "${CMAKE_BINARY_DIR}/assets")
 file(GLOB_RECURSE GLOAM_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/scenes/*" "${CMAKE_SOURCE_DIR}/assets/templates/*"
   "${CMAKE_SOURCE_DIR}/assets/settings.json")
+file(GLOB GLOAM_HINT_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/e2e/solutions/*.trajectory.json")
 add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/assets.stamp"
   COMMAND ${CMAKE_COMMAND} -E rm -rf "${GLOAM_WEB_ASSETS}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${GLOAM_WEB_ASSETS}/fonts"
@@ -72,8 +74,10 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/assets.stamp"
   COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets/templates" "${GLOAM_WEB_ASSETS}/templates"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/assets/settings.json" "${GLOAM_WEB_ASSETS}/settings.json"
   COMMAND ${CMAKE_COMMAND} -E copy "${GLOAM_FONT_SRC}" "${GLOAM_WEB_ASSETS}/fonts/DejaVuSans.ttf"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${GLOAM_WEB_ASSETS}/hints"
+  COMMAND ${CMAKE_COMMAND} -E copy ${GLOAM_HINT_SOURCES} "${GLOAM_WEB_ASSETS}/hints"
   COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_BINARY_DIR}/assets.stamp"
-  DEPENDS ${GLOAM_ASSET_FILES} ${GLOAM_FONT_SRC})
+  DEPENDS ${GLOAM_ASSET_FILES} ${GLOAM_HINT_SOURCES} ${GLOAM_FONT_SRC})
 add_custom_target(gloam_web_assets DEPENDS "${CMAKE_BINARY_DIR}/assets.stamp")
 
 add_executable(gloam src/app/web/web_main.cpp)

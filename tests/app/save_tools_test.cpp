@@ -127,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveWriteRefusal,
         BadRecordFile {"BoolForString", R"({"playerID": false})", "key \"playerID\": expected a string"},
         BadRecordFile {"StringForNumber", R"({"TotalMilliseconds": "1"})", "key \"TotalMilliseconds\": expected a number"},
         BadRecordFile {"VolumeOutOfRange", R"({"iVolume": 100000})", "key \"iVolume\": 100000 lies outside 0..100"},
-        BadRecordFile {"AnswerOutOfRange", R"({"iStoryChapter3Number": 9})", "key \"iStoryChapter3Number\": 9 lies outside -1..2"}),
+        BadRecordFile {"AnswerOutOfRange", R"({"iStoryChapter3Number": 9})", "key \"iStoryChapter3Number\": 9 lies outside -1..2"},
+        BadRecordFile {"HintsOfAnotherLength", R"({"iHintCount": [1]})", "key \"iHintCount\": 1 counts, not 24"},
+        BadRecordFile {"HintCountBelowZero", R"({"iHintCount": [0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,-1]})",
+            "key \"iHintCount[23]\": -1 lies outside 0..2147483647"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveToolsTest, FolderForTheRecordFileOrFileForThePrefsFolderSaySo)

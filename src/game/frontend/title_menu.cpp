@@ -95,6 +95,7 @@ void CUI::awake()
     Stages.fill(nullptr);
     StageLabels.fill(nullptr);
     StageLocks.fill(nullptr);
+    StageHintMarks.fill(nullptr);
     if (_StageSelect) {
         std::vector<GameObject*> walk;
         // Depth first in hierarchy order, inactive ones included.
@@ -122,6 +123,7 @@ void CUI::awake()
             Stages[k] = o->getComponent<UISprite>();
             StageLabels[k] = componentBelow<UILabel>(o, "Label");
             StageLocks[k] = componentBelow<UISprite>(o, "lock");
+            StageHintMarks[k] = componentBelow<UISprite>(o, "hint");
         }
     }
 
@@ -315,6 +317,8 @@ bool CUI::changeSceneAlpha(int _SceneNumber, float val)
             const auto k = static_cast<std::size_t>(i);
             if (StageLocks[k])
                 StageLocks[k]->gameObject().setActive(i > cleared);
+            if (StageHintMarks[k])
+                StageHintMarks[k]->gameObject().setActive(keeper() && keeper()->mProgress.data.iHintCount[k] > 0);
             if (!Stages[k])
                 continue;
             const float a = std::clamp(Stages[k]->alpha() + val, 0.0f, 1.0f);

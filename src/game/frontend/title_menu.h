@@ -48,6 +48,8 @@ public:
     std::array<UISprite*, STAGE_COUNT> Stages{};
     std::array<UILabel*, STAGE_COUNT> StageLabels{};
     std::array<UISprite*, STAGE_COUNT> StageLocks{};
+    /// The child "hint" of each stage button: shown once a hint has been taken in that stage.
+    std::array<UISprite*, STAGE_COUNT> StageHintMarks{};
     std::vector<UISprite*> _SettingUISprits;
     std::vector<UILabel*> _SettingUILabels;
     std::array<UISprite*, 6> _StagePageMark{};

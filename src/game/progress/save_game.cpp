@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <vector>
 
 namespace gloam {
 namespace {
@@ -32,9 +33,12 @@ void forEachField(Data& d, Visit&& visit)
     visit("TotalMilliseconds", d.TotalMilliseconds);
 }
 
+// After the fields of the table, and only while one is above 0: see SaveData::iHintCount.
+constexpr std::string_view kHintKey = "iHintCount";
+
 bool isField(std::string_view name)
 {
-    bool found = false;
+    bool found = name == kHintKey;
     const CSaveGame::SaveData probe;
     forEachField(probe, [&](std::string_view field, const auto&) { found = found || field == name; });
     return found;
@@ -121,11 +125,48 @@ bool clampToRange(std::string_view name, double& value, std::string& note)
     return inRange<double>(name, value, note, 0, std::numeric_limits<double>::max());
 }
 
+/// Hints per stage: a list of 24 counts. A stored record of another version may list more or
+/// fewer (the rest read as none) and counts below 0 (read as 0), each logged.
+void readHintCounts(const Json& value, SaveKeys rule, std::array<std::int32_t, 24>& out)
+{
+    const std::string name(kHintKey);
+    if (!value.is_array())
+        wrongType(name, "a list of 24 counts");
+    // Every entry's type first: a record that cannot be read at all logs nothing.
+    std::vector<std::int32_t> counts(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i)
+        readValue(value[i], name + "[" + std::to_string(i) + "]", counts[i]);
+    if (counts.size() != out.size()) {
+        const std::string note = "key \"" + name + "\": " + std::to_string(counts.size()) + " counts, not " +
+                                 std::to_string(out.size());
+        if (rule != SaveKeys::Stored)
+            throw SaveFormatError(note);
+        log::warning("Save record: " + note + "; the missing read as 0, the extra are dropped");
+    }
+    for (std::size_t i = 0; i < std::min(counts.size(), out.size()); ++i) {
+        std::string note;
+        if (!inRange<std::int32_t>(name + "[" + std::to_string(i) + "]", counts[i], note, 0,
+                                   std::numeric_limits<std::int32_t>::max())) {
+            if (rule != SaveKeys::Stored)
+                throw SaveFormatError(note.substr(0, note.find(';')));
+            log::warning("Save record: " + note);
+        }
+        out[i] = counts[i];
+    }
+}
+
 std::string textOf(const Etc::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 Etc::Bytes bytesOf(std::string_view text) { return Etc::Bytes(text.begin(), text.end()); }
 
 } // namespace
+
+int stageIndexOfScene(std::string_view scene)
+{
+    if (scene.size() != 3 || scene[1] != '-' || scene[0] < '1' || scene[0] > '4' || scene[2] < '1' || scene[2] > '6')
+        return -1;
+    return 6 * (scene[0] - '1') + (scene[2] - '1');
+}
 
 void CSaveGame::SaveData::clear() { *this = SaveData(); }
 
@@ -153,6 +194,8 @@ Json saveDataToJson(const CSaveGame::SaveData& data)
 {
     Json object = Json::object();
     forEachField(data, [&](const char* name, const auto& value) { object[name] = value; });
+    if (std::any_of(data.iHintCount.begin(), data.iHintCount.end(), [](std::int32_t n) { return n != 0; }))
+        object[std::string(kHintKey)] = data.iHintCount;
     return object;
 }
 
@@ -182,6 +225,9 @@ CSaveGame::SaveData saveDataFromJson(const Json& object, SaveKeys rule)
             log::warning("Save record: " + note);
         }
     });
+    // No hint taken yet: the record has no such key, under every rule.
+    if (const auto hints = object.find(std::string(kHintKey)); hints != object.end())
+        readHintCounts(*hints, rule, data.iHintCount);
     // A record of an older version lacks what was added since; what it has stays.
     if (rule == SaveKeys::Stored && !missing.empty())
         log::info("Save record: no " + missing + "; read as cleared");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -44,6 +45,9 @@ public:
         bool bEnding3 = false;
         /// Total playing time as of the last save.
         double TotalMilliseconds = 0;
+        /// Hints taken, by stage index ("1-1" is 0, "4-6" 23). Stored only once a hint has been
+        /// taken, so that a record without any is the same text as before hints existed.
+        std::array<std::int32_t, 24> iHintCount{};
 
         void clear();
         bool isZero() const;
@@ -111,6 +115,10 @@ enum class SaveKeys {
     /// refused (hand-written records).
     MissingCleared,
 };
+
+/// The stage index of a stage scene, 6 × (chapter − 1) + (stage − 1) ("1-1" is 0, "4-6" 23);
+/// -1 for any other scene.
+int stageIndexOfScene(std::string_view scene);
 
 nlohmann::ordered_json saveDataToJson(const CSaveGame::SaveData& data);
 /// Throws SaveFormatError naming the key at fault.

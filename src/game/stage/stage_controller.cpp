@@ -4,6 +4,7 @@
 #include "game/player/player.h"
 #include "game/progress/progress_keeper.h"
 #include "game/stage/check_point.h"
+#include "game/stage/hint_ghost.h"
 #include "game/stage/object_init.h"
 #include "game/view/smooth_follow.h"
 #include "platform/audio/audio_source.h"
@@ -45,6 +46,8 @@ void CGame::awake()
     actionSprite_ = ActionButton ? ActionButton->getComponent<UISprite>() : nullptr;
     jumpSprite_ = JumpButton ? JumpButton->getComponent<UISprite>() : nullptr;
     ui_ = e.system<UISystem>();
+    if (GameObject* ghost = e.find("HintGhost"))
+        hint_ = ghost->getComponent<CHintGhost>();
     placeButtons();
     setUpHpUI();
     setUpRetryUI();
@@ -137,6 +140,7 @@ void CGame::update()
     if (player && player->processDieAnimation()) {
         if (player->iDeathCount >= MAX_LIFE) {
             isShowRetry = true;
+            hintAtRespawn_ = true;
             return;
         }
         respawn();
@@ -171,6 +175,12 @@ void CGame::respawn()
         if (object)
             initHierarchy(*object);
     }
+    // Three deaths and the stage goes on: the ghost shows the way from where play resumes.
+    if (hintAtRespawn_)
+        showHint();
+    else if (hint_)
+        hint_->hide();
+    hintAtRespawn_ = false;
 }
 
 void CGame::initHierarchy(GameObject& object)
@@ -313,7 +323,8 @@ void registerCGame(ComponentRegistry& registry)
                      .op<&CGame::onClickExitButton>("onClickExitButton")
                      .op<&CGame::onClickRestart>("onClickRestart")
                      .op<&CGame::onClickContinue>("onClickContinue")
-                     .op<&CGame::AD_Complate>("AD_Complate"));
+                     .op<&CGame::AD_Complate>("AD_Complate")
+                     .op<&CGame::onClickHintButton>("onClickHintButton"));
 }
 
 } // namespace gloam

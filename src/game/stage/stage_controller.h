@@ -5,9 +5,10 @@
 // listed objects re-initialised, fades the stage in and out, and pauses the stage when the
 // application goes to the background.
 //
-// The class spans four concerns, one file each: creation, frame order, respawn, fades, sound
-// and application pause (stage_controller.cpp); the in-stage panels (stage_panels.cpp); the touch step
-// (touch_controls.cpp); and the move to the next stage (stage_progression.cpp).
+// The class spans five concerns, one file each: creation, frame order, respawn, fades, sound
+// and application pause (stage_controller.cpp); the in-stage panels (stage_panels.cpp); the touch
+// step (touch_controls.cpp); the move to the next stage (stage_progression.cpp); and the hint's
+// ghost (stage_hint.cpp).
 #include "game/stage/desktop_controls.h"
 #include "platform/core/component.h"
 
@@ -20,6 +21,7 @@ namespace gloam {
 class AudioSource;
 class Camera;
 class CCheckPoint;
+class CHintGhost;
 class ComponentRegistry;
 class CPlayer;
 class GameObject;
@@ -80,6 +82,13 @@ public:
     /// The touch step: left-half fingers become move requests.
     void processTouch();
 
+    // The hint: after the third death, once play goes on, and from the pause panel's hint button.
+    /// The pause panel's hint button: play goes on and the ghost walks from the last post.
+    void onClickHintButton();
+    /// The ghost walks from the player's post to the next key moment of the solution, or one
+    /// further for each hint taken since that post was reached; the hint is counted in the save.
+    void showHint();
+
     // Read-outs for the summary and tests.
     CPlayer* stagePlayer() const { return player; }
     Camera* stageCamera() const { return c; }
@@ -92,6 +101,7 @@ public:
     const std::vector<AudioSource*>& capturedAudio() const { return audios; }
     const std::vector<Light2D*>& stageLights() const { return lights_; }
     DesktopControls& desktopControls() { return desktop_; }
+    CHintGhost* hintGhost() const { return hint_; }
 
 private:
     void placeButtons();
@@ -109,6 +119,10 @@ private:
     /// Closes the retry panel (by its fade) and hides the lives panel at once.
     void hideRetryAndLives();
     void setControlButtonsAlpha(float a);
+    /// The pause panel's buttons in a row, centred, whichever of them the stage has.
+    void placePauseButtons();
+    /// One more hint in the save record, for this stage.
+    void recordHint();
 
     Camera* c = nullptr;
     CPlayer* player = nullptr;
@@ -143,6 +157,8 @@ private:
     UILabel* playLabel = nullptr;
     UISprite* exitSprite = nullptr;
     UILabel* exitLabel = nullptr;
+    UISprite* hintSprite_ = nullptr;
+    UILabel* hintLabel_ = nullptr;
     bool isShowPause = false;
     float fShowPauseTime = 0;
 
@@ -167,6 +183,13 @@ private:
     /// From the clear request until the end-of-stage hand-over has run once.
     bool GameCelar = false;
     bool isAlreadyContinueClick = false;
+
+    CHintGhost* hint_ = nullptr;
+    /// The retry panel came up: the next respawn shows the hint.
+    bool hintAtRespawn_ = false;
+    /// The post the last hint walked from, and how many were taken there.
+    int hintPost_ = -1;
+    int hintsAtPost_ = 0;
 
     std::vector<Light2D*> lights_;
     SmoothFollow* follow_ = nullptr;

@@ -4,6 +4,7 @@
 #include "game/player/player.h"
 #include "game/progress/progress_keeper.h"
 #include "game/stage/check_point.h"
+#include "game/stage/hint_ghost.h"
 #include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui_button.h"
@@ -59,6 +60,17 @@ void stretchBackdrop(UIWidget* filter, float ownScaleX)
     t.setLocalScale(s);
 }
 
+/// The pause panel's buttons, left to right, each with its label below it: a row of three or four.
+struct PanelButton {
+    std::string_view button;
+    std::string_view label;
+};
+constexpr PanelButton kPauseButtons[] = {{"Play", "P_Label"}, {"Hint", "H_Label"}, {"Exit", "E_Label"}};
+/// UI units between the buttons' centres, and their height and their labels' on the panel.
+constexpr float kPauseButtonStep = 230;
+constexpr float kPauseButtonY = 30;
+constexpr float kPauseLabelY = -80;
+
 } // namespace
 
 void CGame::setUpHpUI()
@@ -101,12 +113,16 @@ void CGame::setUpPauseUI()
     playLabel = widgetNamed<UILabel>(PauseUI, "P_Label");
     exitSprite = widgetNamed<UISprite>(PauseUI, "Exit");
     exitLabel = widgetNamed<UILabel>(PauseUI, "E_Label");
+    hintSprite_ = widgetNamed<UISprite>(PauseUI, "Hint");
+    hintLabel_ = widgetNamed<UILabel>(PauseUI, "H_Label");
     PauseUIfilter = widgetNamed<UIWidget>(PauseUI, "filter2");
     if (PauseUIfilter)
         pauseBackdropScaleX_ = PauseUIfilter->transform().localScale().x;
     pauseButton = engine().find("PauseButton");
     tintOff(PauseUI, "Play");
     tintOff(PauseUI, "Exit");
+    tintOff(PauseUI, "Hint");
+    placePauseButtons();
     setPauseAlpha(1);
     if (PauseUI)
         PauseUI->setActive(false);
@@ -247,6 +263,26 @@ void CGame::hideRetryAndLives()
         HPUI->setActive(false);
 }
 
+void CGame::placePauseButtons()
+{
+    GameObject* shown[std::size(kPauseButtons)] = {};
+    GameObject* labels[std::size(kPauseButtons)] = {};
+    std::size_t count = 0;
+    for (const PanelButton& b : kPauseButtons) {
+        GameObject* button = lastNamed(PauseUI, b.button);
+        if (!button || !button->activeSelf())
+            continue;
+        labels[count] = lastNamed(PauseUI, b.label);
+        shown[count++] = button;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kPauseButtonStep;
+        shown[i]->transform().setLocalPosition({x, kPauseButtonY, 0});
+        if (labels[i])
+            labels[i]->transform().setLocalPosition({x, kPauseLabelY, 0});
+    }
+}
+
 void CGame::processPauseUI()
 {
     if (isShowPause || !PauseUI || !PauseUI->activeSelf())
@@ -266,6 +302,13 @@ void CGame::OnPuase()
     if ((RetryUI && RetryUI->activeSelf()) || !PauseUI || PauseUI->activeSelf())
         return;
     isShowPause = true;
+    // The hint button shows only where the stage has a way for the ghost to walk.
+    const bool hint = hint_ && hint_->available();
+    for (UIWidget* w : {static_cast<UIWidget*>(hintSprite_), static_cast<UIWidget*>(hintLabel_)})
+        if (w && w->gameObject().activeSelf() != hint) {
+            w->gameObject().setActive(hint);
+            placePauseButtons();
+        }
     PauseUI->setActive(true);
     fShowPauseTime = 1;
     setControlButtonsAlpha(0);
@@ -294,7 +337,8 @@ void CGame::onClickExitButton()
 void CGame::setPauseAlpha(float a)
 {
     for (UIWidget* w : {static_cast<UIWidget*>(playSprite), static_cast<UIWidget*>(playLabel),
-                        static_cast<UIWidget*>(exitSprite), static_cast<UIWidget*>(exitLabel), PauseUIfilter})
+                        static_cast<UIWidget*>(exitSprite), static_cast<UIWidget*>(exitLabel),
+                        static_cast<UIWidget*>(hintSprite_), static_cast<UIWidget*>(hintLabel_), PauseUIfilter})
         setAlpha(w, a);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/player/character_controller_2d.h"
 #include "game/player/player.h"
+#include "game/stage/hint_ghost.h"
 #include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -54,6 +55,7 @@ void describeStage(Engine& engine, nlohmann::ordered_json& summary)
     }
     summary["retry_shown"] = game->retryWanted();
     summary["paused"] = game->pauseShown();
+    summary["hint_shown"] = game->hintGhost() && game->hintGhost()->isShowing();
     summary["stage_cleared"] = game->isStageCleared();
 }
 

@@ -111,6 +111,18 @@ void paintContinue(Canvas& c)
     });
 }
 
+// A hint: a figure walking ahead, the dots of the way it went behind it.
+void paintHint(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        float head = sdCircle(q, {0.26f, 0.34f}, 0.15f);
+        float body = sdSegment(q, {0.24f, 0.12f}, {0.2f, -0.42f}, 0.13f, 0.1f);
+        float dots = std::min({sdCircle(q, {-0.6f, -0.36f}, 0.07f), sdCircle(q, {-0.36f, -0.2f}, 0.07f),
+                               sdCircle(q, {-0.12f, -0.36f}, 0.07f)});
+        return std::min({head, body, dots});
+    });
+}
+
 // A life: the child's head and shoulders in a small medallion.
 void paintLife(Canvas& c)
 {
@@ -314,6 +326,7 @@ constexpr std::array kUi{
     SpriteArt{"exit", Kind::Picture, paintExit},
     SpriteArt{"restart", Kind::Picture, paintRestart},
     SpriteArt{"continue", Kind::Picture, paintContinue},
+    SpriteArt{"hint", Kind::Picture, paintHint},
     SpriteArt{"life", Kind::Picture, paintLife},
     SpriteArt{"PageOn", Kind::Picture, paintPageOn},
     SpriteArt{"PageOff", Kind::Picture, paintPageOff},

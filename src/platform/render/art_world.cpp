@@ -50,6 +50,16 @@ void paintChild(Canvas& c, float height)
 
 void paintPlayer(Canvas& c) { paintChild(c, 0.98f); }
 
+// The hint's ghost: the child's figure in pale light, drawn see-through over the stage.
+void paintPlayerGhost(Canvas& c)
+{
+    float s = std::min(0.98f, c.aspect() / 0.62f);
+    float cx = c.aspect() / 2;
+    auto toFigure = [=](Vec2 p) { return Vec2{(p.x - cx) / s, p.y / s}; };
+    silhouette(c, [&](Vec2 p) { return sdChild(toFigure(p)) * s; }, kPale, Color{1, 0.98f, 0.92f, 1}, 0.02f);
+    c.shade([&](Vec2 p) { return paint(kShade, c.cover(sdCircle(toFigure(p), {0.095f, 0.80f}, 0.017f) * s)); });
+}
+
 void paintBox(Canvas& c)
 {
     float w = c.aspect(), m = c.pixel();
@@ -487,6 +497,7 @@ void paintLamp(Canvas& c)
 constexpr std::array kWorld{
     SpriteArt{"player", Kind::Picture, paintPlayer},
     SpriteArt{"character", Kind::Picture, paintPlayer},
+    SpriteArt{"player-ghost", Kind::Picture, paintPlayerGhost},
     SpriteArt{"box", Kind::Picture, paintBox},
     SpriteArt{"cart", Kind::Picture, paintCart},
     SpriteArt{"platform", Kind::Picture, paintPlatform, nullptr, 1.0f, Color::white(), true},

@@ -52,6 +52,8 @@ SaveData sampleRecord()
     d.bEnding2 = false;
     d.bEnding3 = true;
     d.TotalMilliseconds = 123456789.0625;
+    d.iHintCount[0] = 1;
+    d.iHintCount[23] = 2147483647;
     return d;
 }
 
@@ -178,6 +180,8 @@ TEST_F(SaveGameTest, BrokenStoredTextReadsAsTheClearedRecordSilently)
         {"null for string", [] { return withKey("playerID", nullptr); }},
         {"string for number", [] { return withKey("TotalMilliseconds", "0"); }},
         {"object for string", [] { return withKey("playerID", Json::object()); }},
+        {"count for the hints' list", [] { return withKey("iHintCount", 3); }},
+        {"string among the hints", [] { return withKey("iHintCount", Json::array({"1"})); }},
     };
     for (const BrokenText& broken : cases) {
         SCOPED_TRACE(broken.name);
@@ -190,6 +194,19 @@ TEST_F(SaveGameTest, BrokenStoredTextReadsAsTheClearedRecordSilently)
             EXPECT_ANY_THROW(CSaveGame::FromString(text));
         }
     }
+}
+
+TEST_F(SaveGameTest, HintsAreStoredOnlyOnceOneIsTaken)
+{
+    SaveData d;
+    EXPECT_FALSE(saveDataToJson(d).contains("iHintCount"));
+    d.iHintCount[7] = 2;
+    const Json object = saveDataToJson(d);
+    ASSERT_TRUE(object.contains("iHintCount"));
+    EXPECT_EQ(object["iHintCount"].size(), 24u);
+    EXPECT_EQ(object["iHintCount"][7], 2);
+    EXPECT_EQ(object.items().begin().key(), "playerID");
+    EXPECT_EQ(std::prev(object.end()).key(), "iHintCount"); // after the record's own keys
 }
 
 TEST_F(SaveGameTest, StoredRecordMayCarryKeysOfALaterVersion)
@@ -480,7 +497,28 @@ INSTANTIATE_TEST_SUITE_P(Store, StoreFaults,
                 d.TotalMilliseconds = 0;
                 return d;
             },
-            "Save record: no bEnding3, TotalMilliseconds; read as cleared", nullptr, nullptr}),
+            "Save record: no bEnding3, TotalMilliseconds; read as cleared", nullptr, nullptr},
+        StoreFault {"RecordOfTheGameBeforeHints",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate", storedWith([](Json& o) { o.erase("iHintCount"); }));
+            },
+            [] {
+                SaveData d = sampleRecord();
+                d.iHintCount.fill(0);
+                return d;
+            },
+            "", nullptr, nullptr},
+        StoreFault {"HintCountsOfAnotherLength",
+            [](const std::filesystem::path& folder) {
+                store(folder, "gamestate", storedWith([](Json& o) { o["iHintCount"] = Json::array({3, 0, -2}); }));
+            },
+            [] {
+                SaveData d = sampleRecord();
+                d.iHintCount.fill(0);
+                d.iHintCount[0] = 3;
+                return d;
+            },
+            "key \"iHintCount\": 3 counts, not 24; the missing read as 0", nullptr, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
