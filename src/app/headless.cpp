@@ -70,6 +70,10 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
         err << "gloam: replay refused: " << error << '\n';
         return 1;
     }
+    // A replay made at full speed, played at an assist speed: the same input, stretched to the
+    // slower game, so that it meets the stage at the same moments of game time.
+    if (options.assist && *options.assist != 100)
+        replay.stretch(100.0 / *options.assist);
     double fps = options.fps ? *options.fps : (options.replayFile.empty() ? 50.0 : replay.fps);
     // The replay's events and fps are in range, so this stays within what --frames allows.
     // A replay that says how long it ran plays that long; else a second past its last event.

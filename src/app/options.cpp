@@ -102,17 +102,20 @@ std::string usageText()
 {
     return "usage:\n"
            "  gloam [--scene NAME] [--record FILE] [--prefs-dir DIR] [--seed S] [--grain PERCENT]\n"
-           "        [--size WxH]\n"
+           "        [--assist PERCENT] [--size WxH]\n"
            "      play in a window (1280x720 unless --size, resizable; F11 fullscreen, F12 screenshot);\n"
            "      --record writes what you do as a replay\n"
            "  gloam --headless [--scene NAME] [--replay FILE] [--frames N] [--fps F] [--seed S]\n"
-           "        [--prefs-dir DIR] [--grain PERCENT] [--screenshot FILE@FRAME]... [--watch NAME]...\n"
-           "        [--size WxH] [--draw] [--write-trajectory FILE]\n"
+           "        [--prefs-dir DIR] [--grain PERCENT] [--assist PERCENT] [--screenshot FILE@FRAME]...\n"
+           "        [--watch NAME]... [--size WxH] [--draw] [--write-trajectory FILE]\n"
            "      run without window or sound, 1/F seconds of real time per frame (F = 50),\n"
            "      and print one JSON summary line (--watch adds an object's x, y and active flag;\n"
            "      --write-trajectory: where the stage's player went, as a hint's trajectory)\n"
            "      --grain: the old film's strength for this run, 0 to 100 (default: the stored\n"
            "      setting, else 100)\n"
+           "      --assist: the stages' assist speed for this run, 100, 90, 80, 70 or 60 percent\n"
+           "      (default: the stored setting, else 100); a replay plays stretched to the slower\n"
+           "      time, frame for frame (a plan's seconds stay the runner's)\n"
            "      --size: the screen in pixels (default 1280x720); a screen of more pixels than\n"
            "      1920x1080 is drawn at that many, the same shape, and its screenshots are that\n"
            "      size; --draw: rasterise every frame, not only the screenshots (to measure drawing)\n"
@@ -230,6 +233,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.grain = static_cast<int>(g);
+        } else if (a == "--assist") {
+            long p;
+            if (!need(i, a, v))
+                return false;
+            if (!parseLong(v, p) || (p != 100 && p != 90 && p != 80 && p != 70 && p != 60)) {
+                error = "--assist wants the speed in percent: 100, 90, 80, 70 or 60, got \"" + v + "\"";
+                return false;
+            }
+            o.assist = static_cast<int>(p);
         } else if (a == "--size") {
             if (!need(i, a, v))
                 return false;

@@ -44,6 +44,7 @@ struct Options {
     std::uint64_t seed = 1;
     std::string prefsDir;
     std::optional<int> grain;       // window and headless: film grain in percent for this run
+    std::optional<int> assist;      // window and headless: the assist speed in percent for this run
     int width = 1280, height = 720; // window and headless: the frame's size in pixels
     bool draw = false;              // headless: rasterise every frame, not only screenshots
     std::vector<ScreenshotRequest> screenshots;

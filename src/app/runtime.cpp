@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/registration.h"
+#include "game/progress/assist_speed.h"
 #include "game/progress/game_settings.h"
 #include "game/progress/progress_keeper.h"
 #include "game/view/grain_setting.h"
@@ -19,18 +20,28 @@ namespace gloam {
 
 namespace {
 
-void applyGrainSetting(const RuntimeConfig& config)
+/// The player's own settings stored beside the save: the film's grain and the assist speed,
+/// each unless the run gives its own.
+void applyPlayerSettings(const RuntimeConfig& config)
 {
-    if (config.grain) {
+    GrainSetting::set(GrainSetting::kDefault);
+    AssistSpeed::set(AssistSpeed::kDefault);
+    if (!config.grain || !config.assist) {
+        try {
+            const Prefs prefs(config.prefsDir.empty() ? Prefs::defaultFolder() : std::filesystem::path(config.prefsDir));
+            if (!config.grain)
+                GrainSetting::set(GrainSetting::load(prefs));
+            if (!config.assist)
+                AssistSpeed::set(AssistSpeed::load(prefs));
+        } catch (const std::exception& e) {
+            log::warning(std::string("no stored preferences to read the settings from (") + e.what() +
+                         "); using their defaults");
+        }
+    }
+    if (config.grain)
         GrainSetting::set(*config.grain);
-        return;
-    }
-    try {
-        GrainSetting::set(GrainSetting::load(Prefs(config.prefsDir.empty() ? Prefs::defaultFolder() : std::filesystem::path(config.prefsDir))));
-    } catch (const std::exception& e) {
-        log::warning(std::string("no stored preferences to read the grain intensity from (") + e.what() + "); using 100");
-        GrainSetting::set(GrainSetting::kDefault);
-    }
+    if (config.assist)
+        AssistSpeed::set(*config.assist);
 }
 
 } // namespace
@@ -47,7 +58,7 @@ bool Runtime::init(const RuntimeConfig& config, std::string& error)
         return false;
     }
     registerComponentTypes();
-    applyGrainSetting(config);
+    applyPlayerSettings(config);
     engine_ = std::make_unique<Engine>();
     engine_->setHeadless(config.headless);
     engine_->random().setSeed(config.seed);
@@ -147,6 +158,7 @@ int Runtime::open(const Options& options, bool headless, std::ostream& err)
     config.headless = headless;
     config.prefsDir = options.prefsDir;
     config.grain = options.grain;
+    config.assist = options.assist;
     config.drawEveryFrame = headless && options.draw;
     config.width = options.width;
     config.height = options.height;

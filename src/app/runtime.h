@@ -19,6 +19,8 @@ struct RuntimeConfig {
     std::string prefsDir;
     /// The film's grain in percent for this run; the stored setting when unset.
     std::optional<int> grain;
+    /// The assist speed in percent for this run; the stored setting when unset.
+    std::optional<int> assist;
     std::uint64_t seed = 1;
     /// Headless: rasterise every frame (to measure drawing), not only screenshots.
     bool drawEveryFrame = false;

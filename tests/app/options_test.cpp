@@ -80,6 +80,8 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason)
         {{"--maskable"}, "--maskable goes with --icon"},
         {{"--icon", "64", "a.png", "--scene", "1-1"}, "--scene does not go with this mode"},
         {{"--headless", "--icon", "64", "a.png"}, "--icon cannot be combined with the other mode given"},
+        {{"--assist", "75"}, "--assist wants the speed in percent: 100, 90, 80, 70 or 60, got \"75\""},
+        {{"--headless", "--assist", "slow"}, "--assist wants the speed in percent: 100, 90, 80, 70 or 60, got \"slow\""},
         {{"--write-trajectory", "way.json"}, "--solve, --write-replay and --write-trajectory go with --headless"},
     };
     for (const auto& [args, message] : cases) {

@@ -1,6 +1,7 @@
 #include "game/frontend/title_menu.h"
 
 #include "game/helpers.h"
+#include "game/progress/assist_speed.h"
 #include "game/progress/progress_keeper.h"
 #include "game/view/grain_setting.h"
 #include "platform/audio/audio_source.h"
@@ -77,6 +78,8 @@ void CUI::awake()
     _SettingVolumeSlider = componentBelow<UISlider>(_Setting, "VolumeContorl");
     _SettingGrainPercentFont = componentBelow<UILabel>(_Setting, "GrainVal");
     _SettingGrainSlider = componentBelow<UISlider>(_Setting, "GrainControl");
+    _SettingAssistVal = componentBelow<UILabel>(_Setting, "AssistVal");
+    _StageSelectAssistNote = componentBelow<UILabel>(_StageSelect, "AssistNote");
     FullscreenButton = _Setting ? Etc::getChildGameObject(_Setting, "FullscreenButton") : nullptr;
     FullscreenLabel = componentBelow<UILabel>(FullscreenButton, "Label");
 
@@ -138,6 +141,7 @@ void CUI::awake()
         percent_str[i] = std::to_string(i) + "%";
 
     layout();
+    showAssist();
 
     GoogleButton = _Setting ? Etc::getChildGameObject(_Setting, "GoogleButton") : nullptr;
     SignLabel = componentBelow<UILabel>(GoogleButton, "Label");
@@ -249,6 +253,7 @@ void CUI::ChangeScene(int _SceneNumber)
         break;
     case DEF_SCENE_STAGE_SELECT:
         updateCenter();
+        showAssist();
         place(_StageSelect, {});
         break;
     case DEF_SCENE_SETTING:
@@ -258,6 +263,7 @@ void CUI::ChangeScene(int _SceneNumber)
         if (_SettingGrainSlider)
             _SettingGrainSlider->setValue(GrainSetting::factor());
         grainChanged_ = false;
+        showAssist();
         if (MultiPlayMenuManager* k = keeper()) {
             volumeAtOpen_ = k->mProgress.data.iVolume;
             soundAtOpen_ = k->mProgress.data.bEnableSound;
@@ -458,6 +464,38 @@ void CUI::GrainChange()
     grainChanged_ = true;
 }
 
+void CUI::AssistSlower()
+{
+    if (iScene == DEF_SCENE_SETTING)
+        storeAssist(AssistSpeed::slower(AssistSpeed::current()));
+}
+
+void CUI::AssistFaster()
+{
+    if (iScene == DEF_SCENE_SETTING)
+        storeAssist(AssistSpeed::faster(AssistSpeed::current()));
+}
+
+void CUI::storeAssist(int percent)
+{
+    if (Services* s = engine().system<Services>())
+        AssistSpeed::store(s->prefs(), percent);
+    else
+        AssistSpeed::set(percent);
+    showAssist();
+}
+
+void CUI::showAssist()
+{
+    const int percent = AssistSpeed::current();
+    if (_SettingAssistVal)
+        _SettingAssistVal->setText(percent_str[static_cast<std::size_t>(percent)]);
+    if (_StageSelectAssistNote) {
+        _StageSelectAssistNote->gameObject().setActive(percent < 100);
+        _StageSelectAssistNote->setText("ASSIST SPEED " + percent_str[static_cast<std::size_t>(percent)]);
+    }
+}
+
 void CUI::storeGrain()
 {
     if (!grainChanged_)
@@ -538,6 +576,8 @@ void registerCUI(ComponentRegistry& registry)
                      .op<&CUI::Button_AppQuit>("Button_AppQuit")
                      .op<&CUI::VolumeChange>("VolumeChange")
                      .op<&CUI::GrainChange>("GrainChange")
+                     .op<&CUI::AssistSlower>("AssistSlower")
+                     .op<&CUI::AssistFaster>("AssistFaster")
                      .op<&CUI::Button_Fullscreen>("Button_Fullscreen")
                      .op<&CUI::Login_Out>("Login_Out")
                      .op<&CUI::ShowAchievements>("ShowAchievements")

@@ -79,6 +79,10 @@ public:
     UILabel* _SettingGrainPercentFont = nullptr;
     GameObject* FullscreenButton = nullptr;
     UILabel* FullscreenLabel = nullptr;
+    /// The assist speed's value on the settings screen, and its note on the stage select (shown
+    /// while the speed is below 100 %).
+    UILabel* _SettingAssistVal = nullptr;
+    UILabel* _StageSelectAssistNote = nullptr;
 
     void awake() override;
     void start() override;
@@ -92,6 +96,9 @@ public:
     void Button_AppQuit();
     void VolumeChange();
     void GrainChange();
+    /// The assist speed's arrows: one step slower or faster, stored at once.
+    void AssistSlower();
+    void AssistFaster();
     void Button_Fullscreen();
     void Login_Out();
     void ShowAchievements();
@@ -151,6 +158,9 @@ private:
     /// Places what follows the screen's size: the corner buttons, backdrops and the row's clip.
     void layout();
     void storeGrain();
+    void storeAssist(int percent);
+    /// The assist speed's texts on the settings screen and the stage select.
+    void showAssist();
     /// Saves the record when the settings close with another volume than they opened with, so
     /// that a player who quits from the title keeps it.
     void storeVolume();

@@ -2,6 +2,7 @@
 
 #include "game/helpers.h"
 #include "game/player/player.h"
+#include "game/progress/assist_speed.h"
 #include "game/progress/progress_keeper.h"
 #include "game/stage/check_point.h"
 #include "game/stage/hint_ghost.h"
@@ -28,13 +29,18 @@ MultiPlayMenuManager* keeper() { return MultiPlayMenuManager::Instance; }
 
 } // namespace
 
+float CGame::playTimeScale()
+{
+    return static_cast<float>(static_cast<double>(kPlayTimeScale) * AssistSpeed::current() / 100.0);
+}
+
 void CGame::awake()
 {
     Engine& e = engine();
     e.time().setTargetFrameRate(kTargetFrameRate);
     // Play speed from the first frame, however the stage was entered (the title menu, a direct
     // start, a replay): otherwise the game would slow down after the first pause.
-    e.time().setTimeScale(kPlayTimeScale);
+    e.time().setTimeScale(playTimeScale());
     Etc::CalculateSize();
     sounder = gameObject().getComponent<AudioSource>();
     GameObject* playerObject = e.find("Player");

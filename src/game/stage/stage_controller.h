@@ -37,8 +37,11 @@ class CGame : public Component {
 public:
     /// Deaths after which the retry panel replaces the respawn.
     static constexpr int MAX_LIFE = 3;
-    /// The stage plays at this time scale; pausing sets 0.
+    /// The stage plays at this time scale, times the assist speed; pausing sets 0. The title
+    /// menu plays at it too, so leaving a stage sets it without the assist.
     static constexpr float kPlayTimeScale = 0.8f;
+    /// The time scale of play: the stage's own, slowed by the player's assist speed.
+    static float playTimeScale();
     static constexpr int kTargetFrameRate = 50;
 
     /// Re-initialised on respawn; replaced by the matching checkpoint's list at each respawn.

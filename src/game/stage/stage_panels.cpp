@@ -322,7 +322,7 @@ void CGame::OnPuase()
 void CGame::onClickPlayButton()
 {
     isShowPause = false;
-    engine().time().setTimeScale(kPlayTimeScale);
+    engine().time().setTimeScale(playTimeScale());
     if (player)
         player->isGamePause = false;
     PlaySound();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -175,6 +176,17 @@ Json eventJson(const ReplayEvent& e)
 }
 
 } // namespace
+
+void Replay::stretch(double factor)
+{
+    auto scaled = [&](long frame) {
+        return std::min(static_cast<long>(std::lround(static_cast<double>(frame) * factor)), kMaxFrame);
+    };
+    for (ReplayEvent& e : events)
+        e.frame = scaled(e.frame);
+    if (frames > 0)
+        frames = scaled(frames);
+}
 
 std::string Replay::toJson() const
 {

@@ -53,6 +53,10 @@ public:
     std::string toJson() const;
     bool save(const std::string& path, std::string& error) const;
 
+    /// The same input over `factor` times as many frames, for a game run that much slower: each
+    /// event's frame and the run's length scaled and rounded, in their order, within kMaxFrame.
+    void stretch(double factor);
+
     /// Feeds the events of this frame into input (screen in pixels).
     void feed(long frame, Input& input, int screenWidth, int screenHeight);
     /// After feed: 1 when this frame's events sent the application to the background, 0 when they

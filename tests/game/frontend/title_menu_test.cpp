@@ -3,6 +3,7 @@
 #include "game/frontend/stage_map.h"
 #include "game/frontend/title_menu.h"
 #include "game/helpers.h"
+#include "game/progress/assist_speed.h"
 #include "game/progress/keeper_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
@@ -351,6 +352,46 @@ TEST_F(MenuTest, AVolumeSetOnTheTitleIsStoredWhenTheSettingsClose)
     menu.Button_AppQuit();
     EXPECT_EQ(storedRecord().data.iVolume, 30);
     EXPECT_TRUE(storedRecord().data.bEnableSound);
+}
+
+TEST_F(MenuTest, TheAssistArrowsStepTheSpeedAndStoreIt)
+{
+    CUI& menu = openMenu();
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    t.frames(1);
+    EXPECT_EQ(menu._SettingAssistVal->text(), "100%");
+    menu.AssistFaster(); // already the fastest
+    EXPECT_EQ(AssistSpeed::current(), 100);
+    const int steps[] = {90, 80, 70, 60, 60};
+    for (int want : steps) {
+        menu.AssistSlower();
+        EXPECT_EQ(AssistSpeed::current(), want);
+        EXPECT_EQ(menu._SettingAssistVal->text(), std::to_string(want) + "%");
+        EXPECT_EQ(services->prefs().get("assistSpeed"), std::to_string(want));
+    }
+    menu.AssistFaster();
+    EXPECT_EQ(AssistSpeed::current(), 70);
+    AssistSpeed::set(100);
+}
+
+TEST_F(MenuTest, TheStageSelectMarksHintsTakenAndASlowerAssistSpeed)
+{
+    CSaveGame::SaveData hinted;
+    hinted.iClearStageCount = 3;
+    hinted.iHintCount[1] = 2;
+    CUI& menu = openMenu(hinted);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(5);
+    for (int i = 0; i < CUI::STAGE_COUNT; ++i)
+        EXPECT_EQ(menu.StageHintMarks[static_cast<std::size_t>(i)]->gameObject().activeSelf(), i == 1) << i;
+    EXPECT_FALSE(menu._StageSelectAssistNote->gameObject().activeSelf()) << "at full speed, no note";
+
+    AssistSpeed::set(70);
+    menu.ChangeScene(CUI::DEF_SCENE_MAIN);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    EXPECT_TRUE(menu._StageSelectAssistNote->gameObject().activeSelf());
+    EXPECT_EQ(menu._StageSelectAssistNote->text(), "ASSIST SPEED 70%");
+    AssistSpeed::set(100);
 }
 
 TEST_F(MenuTest, ExitConfirmationQuits)

@@ -1,4 +1,5 @@
 // The stage controller's fades, sound and application pause.
+#include "game/progress/assist_speed.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_sprite.h"
@@ -56,6 +57,46 @@ TEST_F(StageFlow, PlaySpeedFromTheFirstFrameAndAfterAPause)
     for (double step : gameTimeOfFrames(3))
         EXPECT_NEAR(step, 0.016, 1e-6) << "after the pause";
 }
+
+struct AssistRow {
+    int percent;
+    /// Game seconds of a 0.02 s frame.
+    double step;
+};
+class AssistFlow : public StageTestWithParam<AssistRow> {
+protected:
+    ~AssistFlow() override { AssistSpeed::set(100); }
+};
+
+TEST_P(AssistFlow, TheAssistSpeedSlowsEveryFrameFromTheFirstAndAfterAPause)
+{
+    AssistSpeed::set(GetParam().percent);
+    loadStage();
+    auto stepsOf = [&](int n) {
+        std::vector<double> steps;
+        for (int i = 0; i < n; ++i) {
+            const double before = engine().time().timeAsDouble();
+            frame();
+            steps.push_back(engine().time().timeAsDouble() - before);
+        }
+        return steps;
+    };
+    for (double step : stepsOf(3))
+        EXPECT_NEAR(step, GetParam().step, 1e-7) << "from the first frame";
+    frames(220);
+    game->OnPuase();
+    game->onClickPlayButton();
+    for (double step : stepsOf(3))
+        EXPECT_NEAR(step, GetParam().step, 1e-7) << "after the pause";
+    // Leaving for the title plays it at its own speed.
+    game->onClickExitButton();
+    EXPECT_FLOAT_EQ(engine().time().timeScale(), 0.8f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, AssistFlow,
+                         ::testing::Values(AssistRow{100, 0.016}, AssistRow{90, 0.0144}, AssistRow{80, 0.0128},
+                                           AssistRow{70, 0.0112}, AssistRow{60, 0.0096}),
+                         [](const auto& info) { return "at" + std::to_string(info.param.percent); });
 
 TEST_F(StageFlow, OpeningFadeRunsOnGameTime)
 {
