@@ -3,6 +3,7 @@
 #include "app/registration.h"
 #include "game/progress/assist_speed.h"
 #include "game/progress/game_settings.h"
+#include "game/progress/key_bindings.h"
 #include "game/progress/progress_keeper.h"
 #include "game/view/grain_setting.h"
 #include "platform/anim/animation_system.h"
@@ -20,23 +21,23 @@ namespace gloam {
 
 namespace {
 
-/// The player's own settings stored beside the save: the film's grain and the assist speed,
-/// each unless the run gives its own.
+/// The player's own settings stored beside the save: the film's grain, the assist speed (each
+/// unless the run gives its own) and the keys.
 void applyPlayerSettings(const RuntimeConfig& config)
 {
     GrainSetting::set(GrainSetting::kDefault);
     AssistSpeed::set(AssistSpeed::kDefault);
-    if (!config.grain || !config.assist) {
-        try {
-            const Prefs prefs(config.prefsDir.empty() ? Prefs::defaultFolder() : std::filesystem::path(config.prefsDir));
-            if (!config.grain)
-                GrainSetting::set(GrainSetting::load(prefs));
-            if (!config.assist)
-                AssistSpeed::set(AssistSpeed::load(prefs));
-        } catch (const std::exception& e) {
-            log::warning(std::string("no stored preferences to read the settings from (") + e.what() +
-                         "); using their defaults");
-        }
+    KeyBindings::set(KeyBindings::defaults());
+    try {
+        const Prefs prefs(config.prefsDir.empty() ? Prefs::defaultFolder() : std::filesystem::path(config.prefsDir));
+        if (!config.grain)
+            GrainSetting::set(GrainSetting::load(prefs));
+        if (!config.assist)
+            AssistSpeed::set(AssistSpeed::load(prefs));
+        KeyBindings::set(KeyBindings::load(prefs));
+    } catch (const std::exception& e) {
+        log::warning(std::string("no stored preferences to read the settings from (") + e.what() +
+                     "); using their defaults");
     }
     if (config.grain)
         GrainSetting::set(*config.grain);

@@ -33,7 +33,7 @@ void CCredits::update()
         p.y = startY_ + fDistance * std::min(fTime_ / std::max(fDuration, 0.01f), 1.0f);
         Roll->transform().setLocalPosition(p);
     }
-    if (tapped || input.backKeyDown() || input.keyDown(Key::Return) || fTime_ >= fDuration)
+    if (tapped || input.backKeyDown() || input.menuConfirmDown() || fTime_ >= fDuration)
         returnToTitle();
 }
 

@@ -244,7 +244,7 @@ void CMovie::keyboard()
 {
     Input& in = engine().input();
     int n = static_cast<int>(answers_.size());
-    int step = (in.keyDown(Key::Right) || in.keyDown(Key::D)) - (in.keyDown(Key::Left) || in.keyDown(Key::A));
+    int step = in.menuStepDown();
     if (in.backKeyDown()) {
         // Once an answer is given the story goes on: leaving now would lose the ending, and the
         // title would then start a finished story over.
@@ -260,7 +260,7 @@ void CMovie::keyboard()
             t.setLocalScale({s, s, 1});
         }
     }
-    if (keyChoice_ >= 0 && (in.keyDown(Key::Return) || in.keyDown(Key::Space)))
+    if (keyChoice_ >= 0 && (in.menuConfirmDown() || in.keyDown(Key::Space)))
         answers_[static_cast<std::size_t>(keyChoice_)]->click();
 }
 

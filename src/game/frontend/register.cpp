@@ -1,5 +1,6 @@
 #include "game/frontend/register.h"
 
+#include "game/frontend/controls_screen.h"
 #include "game/frontend/credits.h"
 #include "game/frontend/movie.h"
 #include "game/frontend/movie_chapter1.h"
@@ -14,6 +15,7 @@ namespace gloam {
 
 void registerFrontendComponents(ComponentRegistry& registry)
 {
+    registerControlsScreen(registry);
     registerCCredits(registry);
     registerCMovie(registry);
     registerCMovieChapter1(registry);

@@ -1,5 +1,6 @@
 #include "game/frontend/title_menu.h"
 
+#include "game/frontend/controls_screen.h"
 #include "game/helpers.h"
 #include "game/progress/assist_speed.h"
 #include "game/progress/progress_keeper.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr Vec3 kHidden{-10000, -10000, 0};
 constexpr float kTitleAlpha = 0.77254903f;
+/// UI x of the settings' CONTROLS button while the full screen's button stands left of it.
+constexpr float kControlsBesideFullscreenX = 170;
 
 template <class T>
 T* componentBelow(GameObject* from, std::string_view name)
@@ -61,6 +64,8 @@ void CUI::awake()
     _StageSelect = e.find("StageSelect");
     _Setting = e.find("Setting");
     _Exit = e.find("Exit");
+    _Controls = e.find("Controls");
+    controlsScreen = _Controls ? _Controls->getComponent<CControlsScreen>() : nullptr;
 
     collect(_Main, _MainUISprits);
     collect(_Main, _MainUILabels);
@@ -70,6 +75,8 @@ void CUI::awake()
     collect(_Setting, _SettingUILabels);
     collect(_Exit, _ExitUISprites);
     collect(_Exit, _ExitUILabels);
+    collect(_Controls, _ControlsUISprites);
+    collect(_Controls, _ControlsUILabels);
 
     _MainTabToStart = componentBelow<UILabel>(_Main, "TabToStart");
     character = componentBelow<SpriteRenderer>(_Main, "character");
@@ -82,6 +89,7 @@ void CUI::awake()
     _StageSelectAssistNote = componentBelow<UILabel>(_StageSelect, "AssistNote");
     FullscreenButton = _Setting ? Etc::getChildGameObject(_Setting, "FullscreenButton") : nullptr;
     FullscreenLabel = componentBelow<UILabel>(FullscreenButton, "Label");
+    ControlsButton = _Setting ? Etc::getChildGameObject(_Setting, "ControlsButton") : nullptr;
 
     for (std::size_t i = 0; i < _StagePageMark.size(); ++i)
         _StagePageMark[i] = componentBelow<UISprite>(_StageSelect, "PageNumber (" + std::to_string(i) + ")");
@@ -130,10 +138,10 @@ void CUI::awake()
         }
     }
 
-    for (auto* list : {&_StageSelectUISprits, &_SettingUISprits, &_ExitUISprites})
+    for (auto* list : {&_StageSelectUISprits, &_SettingUISprits, &_ExitUISprites, &_ControlsUISprites})
         for (UISprite* s : *list)
             s->setAlpha(0);
-    for (auto* list : {&_StageSelectUILabels, &_SettingUILabels, &_ExitUILabels})
+    for (auto* list : {&_StageSelectUILabels, &_SettingUILabels, &_ExitUILabels, &_ControlsUILabels})
         for (UILabel* l : *list)
             l->setAlpha(0);
 
@@ -163,7 +171,8 @@ void CUI::layout()
         Vec3 at;
     };
     for (const Corner& c : {Corner{_Main, "Main_backbutton", topLeft}, Corner{_StageSelect, "Stage_backbutton", topLeft},
-                            Corner{_Setting, "Setting_backbutton", topLeft}, Corner{_Main, "SettingButton", topRight}}) {
+                            Corner{_Setting, "Setting_backbutton", topLeft}, Corner{_Main, "SettingButton", topRight},
+                            Corner{_Controls, "Controls_backbutton", topLeft}}) {
         GameObject* button = c.screen ? Etc::getChildGameObject(c.screen, c.name) : nullptr;
         if (!button)
             continue;
@@ -172,7 +181,7 @@ void CUI::layout()
             box->setSize({100, 100, 0});
     }
     // Backdrops cover the whole view, and the row of stages is clipped to its width.
-    for (GameObject* screen : {_Main, _StageSelect, _Setting, _Exit}) {
+    for (GameObject* screen : {_Main, _StageSelect, _Setting, _Exit, _Controls}) {
         if (auto* backdrop = componentBelow<UISprite>(screen, "Backdrop"))
             backdrop->setSize({W + 8, H + 8});
     }
@@ -208,19 +217,23 @@ void CUI::update()
     processSetting();
     processLoadGame();
     processExit();
-    if (engine().input().backKeyDown()) {
+    processControls();
+    // While the controls screen listens for a key, Escape only stops it listening.
+    if (engine().input().backKeyDown() && !(controlsScreen && controlsScreen->listening())) {
         if (iScene == DEF_SCENE_MAIN)
             ChangeScene(DEF_SCENE_EXIT);
+        else if (iScene == DEF_SCENE_CONTROLS)
+            ChangeScene(DEF_SCENE_SETTING);
         else if (iScene != DEF_SCENE_LOAD_GAME)
             ChangeScene(DEF_SCENE_MAIN);
     }
     if (iScene == DEF_SCENE_STAGE_SELECT) {
         const Input& in = engine().input();
-        if (in.keyDown(Key::Left) || in.keyDown(Key::A))
+        if (in.menuStepDown() < 0)
             Button_PrevStage();
-        else if (in.keyDown(Key::Right) || in.keyDown(Key::D))
+        else if (in.menuStepDown() > 0)
             Button_NextStage();
-        else if (in.keyDown(Key::Return))
+        else if (in.menuConfirmDown())
             pressCentered();
     }
 }
@@ -229,6 +242,8 @@ void CUI::Button_TabToStart() { ChangeScene(DEF_SCENE_STAGE_SELECT); }
 void CUI::Button_Setting() { ChangeScene(DEF_SCENE_SETTING); }
 void CUI::Button_BackButton() { ChangeScene(DEF_SCENE_MAIN); }
 void CUI::Button_ExitButton() { ChangeScene(DEF_SCENE_EXIT); }
+void CUI::Button_Controls() { ChangeScene(DEF_SCENE_CONTROLS); }
+void CUI::Button_ControlsBack() { ChangeScene(DEF_SCENE_SETTING); }
 
 void CUI::Button_AppQuit()
 {
@@ -245,6 +260,8 @@ void CUI::ChangeScene(int _SceneNumber)
         storeGrain();
         storeVolume();
     }
+    if (controlsScreen)
+        controlsScreen->stopListening();
     iScene = _SceneNumber;
     switch (_SceneNumber) {
     case DEF_SCENE_MAIN:
@@ -273,6 +290,11 @@ void CUI::ChangeScene(int _SceneNumber)
     case DEF_SCENE_EXIT:
         place(_Exit, {});
         break;
+    case DEF_SCENE_CONTROLS:
+        if (controlsScreen)
+            controlsScreen->refresh();
+        place(_Controls, {});
+        break;
     default:
         isStartLoadGame = false;
         break;
@@ -286,6 +308,9 @@ bool CUI::changeSceneAlpha(int _SceneNumber, float val)
     if (_SceneNumber == DEF_SCENE_EXIT) {
         sprites = &_ExitUISprites;
         labels = &_ExitUILabels;
+    } else if (_SceneNumber == DEF_SCENE_CONTROLS) {
+        sprites = &_ControlsUISprites;
+        labels = &_ControlsUILabels;
     } else if (_SceneNumber == DEF_SCENE_SETTING) {
         sprites = &_SettingUISprits;
         labels = &_SettingUILabels;
@@ -391,6 +416,20 @@ void CUI::processSetting()
         FullscreenButton->setActive(windowed);
     if (FullscreenLabel && windowed)
         FullscreenLabel->setText(render->fullscreen() ? "WINDOW" : "FULL SCREEN");
+    if (ControlsButton) {
+        Vec3 at = ControlsButton->transform().localPosition();
+        at.x = windowed ? kControlsBesideFullscreenX : 0;
+        ControlsButton->transform().setLocalPosition(at);
+    }
+}
+
+void CUI::processControls()
+{
+    const float dt = engine().time().deltaTime();
+    if (iScene == DEF_SCENE_CONTROLS)
+        changeSceneAlpha(DEF_SCENE_CONTROLS, dt);
+    else if (changeSceneAlpha(DEF_SCENE_CONTROLS, -dt))
+        place(_Controls, kHidden);
 }
 
 void CUI::processLoadGame()
@@ -579,6 +618,8 @@ void registerCUI(ComponentRegistry& registry)
                      .op<&CUI::AssistSlower>("AssistSlower")
                      .op<&CUI::AssistFaster>("AssistFaster")
                      .op<&CUI::Button_Fullscreen>("Button_Fullscreen")
+                     .op<&CUI::Button_Controls>("Button_Controls")
+                     .op<&CUI::Button_ControlsBack>("Button_ControlsBack")
                      .op<&CUI::Login_Out>("Login_Out")
                      .op<&CUI::ShowAchievements>("ShowAchievements")
                      .op<&CUI::ShowMoreApps>("ShowMoreApps")

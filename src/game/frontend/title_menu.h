@@ -16,6 +16,7 @@
 namespace gloam {
 
 class AudioSource;
+class CControlsScreen;
 class ComponentRegistry;
 class GameObject;
 class SpriteRenderer;
@@ -31,12 +32,16 @@ public:
     static constexpr int DEF_SCENE_SETTING = 2;
     static constexpr int DEF_SCENE_LOAD_GAME = 3;
     static constexpr int DEF_SCENE_EXIT = 4;
+    /// The keys and buttons, opened from the settings.
+    static constexpr int DEF_SCENE_CONTROLS = 5;
     static constexpr int STAGE_COUNT = 24;
 
     GameObject* _Main = nullptr;
     GameObject* _StageSelect = nullptr;
     GameObject* _Setting = nullptr;
     GameObject* _Exit = nullptr;
+    GameObject* _Controls = nullptr;
+    CControlsScreen* controlsScreen = nullptr;
     std::vector<UISprite*> _MainUISprits;
     std::vector<UILabel*> _MainUILabels;
     std::vector<UISprite*> _StageSelectUISprits;
@@ -55,6 +60,8 @@ public:
     std::array<UISprite*, 6> _StagePageMark{};
     std::vector<UISprite*> _ExitUISprites;
     std::vector<UILabel*> _ExitUILabels;
+    std::vector<UISprite*> _ControlsUISprites;
+    std::vector<UILabel*> _ControlsUILabels;
     UILabel* _SettingVolumePercentFont = nullptr;
     UISlider* _SettingVolumeSlider = nullptr;
     UILabel* _MainTabToStart = nullptr;
@@ -79,6 +86,8 @@ public:
     UILabel* _SettingGrainPercentFont = nullptr;
     GameObject* FullscreenButton = nullptr;
     UILabel* FullscreenLabel = nullptr;
+    /// Opens the controls screen; beside the full screen's button, or alone in the middle.
+    GameObject* ControlsButton = nullptr;
     /// The assist speed's value on the settings screen, and its note on the stage select (shown
     /// while the speed is below 100 %).
     UILabel* _SettingAssistVal = nullptr;
@@ -100,6 +109,9 @@ public:
     void AssistSlower();
     void AssistFaster();
     void Button_Fullscreen();
+    /// The settings' CONTROLS, and the controls screen's way back to the settings.
+    void Button_Controls();
+    void Button_ControlsBack();
     void Login_Out();
     void ShowAchievements();
     void ShowMoreApps();
@@ -121,6 +133,7 @@ public:
     void processSetting();
     void processLoadGame();
     void processExit();
+    void processControls();
     void updateCenter();
 
     /// Stage index k can be started exactly when the cleared count has reached k.

@@ -1,16 +1,18 @@
 #include "game/stage/desktop_controls.h"
 
 #include "game/player/player.h"
+#include "game/progress/key_bindings.h"
 #include "platform/input/input.h"
 
 namespace gloam {
 
 void DesktopControls::process(const Input& input, CPlayer& player)
 {
-    bool right = input.key(Key::Right) || input.key(Key::D);
-    bool left = input.key(Key::Left) || input.key(Key::A);
-    bool rightPressed = input.keyDown(Key::Right) || input.keyDown(Key::D);
-    bool leftPressed = input.keyDown(Key::Left) || input.keyDown(Key::A);
+    const KeyBindings& keys = KeyBindings::current();
+    bool right = keys.held(input, Action::Right);
+    bool left = keys.held(input, Action::Left);
+    bool rightPressed = keys.pressed(input, Action::Right);
+    bool leftPressed = keys.pressed(input, Action::Left);
     staleRight_ = staleRight_ && right && !rightPressed;
     staleLeft_ = staleLeft_ && left && !leftPressed;
     rightHeld_ = right && !staleRight_;
@@ -20,12 +22,12 @@ void DesktopControls::process(const Input& input, CPlayer& player)
     if (leftPressed)
         lastPressedRight_ = false;
 
-    if (input.keyDown(Key::Space) || input.keyDown(Key::W) || input.keyDown(Key::Up))
+    if (keys.pressed(input, Action::Jump))
         player.setJump();
 
     // Like the action button: pressing takes hold, letting go of every action key releases.
-    bool action = input.key(Key::E) || input.key(Key::LeftShift) || input.key(Key::RightShift);
-    bool actionPressed = input.keyDown(Key::E) || input.keyDown(Key::LeftShift) || input.keyDown(Key::RightShift);
+    bool action = keys.held(input, Action::Act);
+    bool actionPressed = keys.pressed(input, Action::Act);
     staleAction_ = staleAction_ && action && !actionPressed;
     action = action && !staleAction_;
     if (action && !actionHeld_)
@@ -34,6 +36,8 @@ void DesktopControls::process(const Input& input, CPlayer& player)
         player.ButtonUncatchObject();
     actionHeld_ = action;
 }
+
+bool DesktopControls::pausePressed(const Input& input) { return KeyBindings::current().pressed(input, Action::Pause); }
 
 void DesktopControls::reset()
 {

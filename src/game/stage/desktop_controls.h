@@ -1,7 +1,8 @@
 #pragma once
-// Keyboard play beside the touch controls (a game controller arrives as the same keys): arrows
-// or A/D move, Space, W or Up jump, E or Shift act while held. They feed the player the same
-// requests as the touch step and the two on-screen buttons.
+// Keyboard and game-controller play beside the touch controls, by the player's bindings (by
+// default arrows or A/D move, Space, W or Up jump, E or Shift act while held, P pauses; the
+// controller's d-pad or stick, A, X or B, Start). They feed the player the same requests as the
+// touch step and the two on-screen buttons.
 //
 // A held move key wins over the touch step: while one is held the touch step hands the key's
 // direction to the player instead of its own decision (its finger bookkeeping goes on as usual),
@@ -19,6 +20,8 @@ class DesktopControls {
 public:
     /// Reads this frame's keys; jump and action presses and the action release go to the player.
     void process(const Input& input, CPlayer& player);
+    /// Whether a pause key went down this frame (the stage opens or closes its pause panel).
+    static bool pausePressed(const Input& input);
     /// Forgets held keys (the stage paused) without calling the player.
     void reset();
     /// Forgets held keys at a respawn: those still down count again once pressed again.

@@ -130,6 +130,13 @@ void CGame::update()
         PlaySound();
         k->bADClose = false;
     }
+    // A pause key does what the pause button does, and while the panel is up what resume does.
+    if (DesktopControls::pausePressed(e.input())) {
+        if (isShowPause)
+            onClickPlayButton();
+        else
+            OnPuase();
+    }
     if (player && player->isRequestHpUI) {
         fShowHpTime = 0;
         if (HpICon)

@@ -9,6 +9,18 @@ namespace {
 
 Key keyOf(SDL_Scancode s)
 {
+    // Letters and digits run in order in both tables, apart from the first few letters the game
+    // had from the start.
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) {
+        static constexpr Key kLetters[] = {Key::A, Key::B, Key::C, Key::D, Key::E, Key::F, Key::G, Key::H, Key::I,
+                                           Key::J, Key::K, Key::L, Key::M, Key::N, Key::O, Key::P, Key::Q, Key::R,
+                                           Key::S, Key::T, Key::U, Key::V, Key::W, Key::X, Key::Y, Key::Z};
+        return kLetters[s - SDL_SCANCODE_A];
+    }
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<Key>(static_cast<int>(Key::Num1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Kp1) + (s - SDL_SCANCODE_KP_1));
     switch (s) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK: return Key::Escape;
@@ -16,16 +28,38 @@ Key keyOf(SDL_Scancode s)
     case SDL_SCANCODE_RIGHT: return Key::Right;
     case SDL_SCANCODE_UP: return Key::Up;
     case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_W: return Key::W;
     case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_E: return Key::E;
     case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
     case SDL_SCANCODE_RSHIFT: return Key::RightShift;
     case SDL_SCANCODE_F11: return Key::F11;
     case SDL_SCANCODE_F12: return Key::F12;
     case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+    case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    case SDL_SCANCODE_COMMA: return Key::Comma;
+    case SDL_SCANCODE_PERIOD: return Key::Period;
+    case SDL_SCANCODE_SLASH: return Key::Slash;
+    case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+    case SDL_SCANCODE_APOSTROPHE: return Key::Apostrophe;
+    case SDL_SCANCODE_LEFTBRACKET: return Key::LeftBracket;
+    case SDL_SCANCODE_RIGHTBRACKET: return Key::RightBracket;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_BACKSLASH: return Key::Backslash;
+    case SDL_SCANCODE_GRAVE: return Key::Grave;
+    case SDL_SCANCODE_INSERT: return Key::Insert;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_KP_0: return Key::Kp0;
+    case SDL_SCANCODE_KP_ENTER: return Key::KpEnter;
     default: return Key::Count;
     }
 }
@@ -33,17 +67,26 @@ Key keyOf(SDL_Scancode s)
 Key buttonKey(int button)
 {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
-    case SDL_CONTROLLER_BUTTON_A: return Key::Space;
-    case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_X: return Key::E;
-    case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_A: return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B: return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X: return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return Key::PadBack;
+    case SDL_CONTROLLER_BUTTON_START: return Key::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return Key::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return Key::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::PadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return Key::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return Key::PadRightStick;
     default: return Key::Count;
     }
 }
+
+/// How far a stick or trigger must move to count as pressed.
+constexpr int kAxisThreshold = 14000;
 
 } // namespace
 
@@ -68,16 +111,29 @@ void SdlInputPump::key(Input& input, Key k, bool down, ReplayRecorder* recorder)
         recorder->key(k, down);
 }
 
-void SdlInputPump::stickAxis(Input& input, int value, ReplayRecorder* recorder)
+void SdlInputPump::axis(Input& input, int which, int value, ReplayRecorder* recorder)
 {
-    int direction = value < -14000 ? -1 : value > 14000 ? 1 : 0;
-    if (direction == stickDirection_)
+    struct Pair {
+        Key below, above;
+    };
+    // The left stick's two axes, each a pair of directions; a trigger presses past the same mark.
+    Pair keys{Key::Count, Key::Count};
+    int* at = nullptr;
+    switch (which) {
+    case SDL_CONTROLLER_AXIS_LEFTX: keys = {Key::StickLeft, Key::StickRight}; at = &stickX_; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: keys = {Key::StickUp, Key::StickDown}; at = &stickY_; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: keys = {Key::Count, Key::PadLeftTrigger}; at = &triggerLeft_; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: keys = {Key::Count, Key::PadRightTrigger}; at = &triggerRight_; break;
+    default: return;
+    }
+    const int direction = value < -kAxisThreshold ? -1 : value > kAxisThreshold ? 1 : 0;
+    if (direction == *at)
         return;
-    if (stickDirection_ != 0)
-        key(input, stickDirection_ < 0 ? Key::Left : Key::Right, false, recorder);
-    stickDirection_ = direction;
+    if (*at != 0)
+        key(input, *at < 0 ? keys.below : keys.above, false, recorder);
+    *at = direction;
     if (direction != 0)
-        key(input, direction < 0 ? Key::Left : Key::Right, true, recorder);
+        key(input, direction < 0 ? keys.below : keys.above, true, recorder);
 }
 
 PumpResult SdlInputPump::pump(Input& input, int w, int h, ReplayRecorder* recorder)
@@ -158,8 +214,7 @@ PumpResult SdlInputPump::pump(Input& input, int w, int h, ReplayRecorder* record
             key(input, buttonKey(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN, recorder);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                stickAxis(input, e.caxis.value, recorder);
+            axis(input, e.caxis.axis, e.caxis.value, recorder);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             result.pauseChanged = true;

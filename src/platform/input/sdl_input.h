@@ -1,7 +1,8 @@
 #pragma once
 // Turns the window's SDL events into the engine's Input: the mouse is finger 0, real touches are
-// fingers 1..9, Escape and the Android back key are the back key, and a game controller maps onto
-// the same keys as the keyboard (d-pad and left stick: arrows; A: Space; B or X: E; Start: Escape).
+// fingers 1..9, Escape and the Android back key are the back key, and a game controller's
+// buttons, its left stick's four directions and its triggers arrive as keys of their own, which
+// the player's bindings give their meaning.
 #include "platform/input/input.h"
 
 namespace gloam {
@@ -28,10 +29,14 @@ public:
 
 private:
     void key(Input& input, Key k, bool down, ReplayRecorder* recorder);
-    void stickAxis(Input& input, int value, ReplayRecorder* recorder);
+    void axis(Input& input, int which, int value, ReplayRecorder* recorder);
 
     void* controller_ = nullptr;
-    int stickDirection_ = 0;
+    /// -1, 0 or 1: where each axis was last past its mark.
+    int stickX_ = 0;
+    int stickY_ = 0;
+    int triggerLeft_ = 0;
+    int triggerRight_ = 0;
     bool mouseDown_ = false;
 };
 

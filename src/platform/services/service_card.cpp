@@ -196,12 +196,12 @@ void ServiceCard::update()
     if (top() == this && !spec_.buttons.empty()) {
         Input& input = engine().input();
         if (input.backKeyDown()) {
-            input.consumeKeyDown(Key::Escape);
+            input.consumeBackKeyDown();
             press(spec_.backButton);
             return;
         }
-        if (input.keyDown(Key::Return)) {
-            input.consumeKeyDown(Key::Return);
+        if (input.menuConfirmDown()) {
+            input.consumeMenuConfirmDown();
             press(0);
             return;
         }

@@ -9,15 +9,32 @@ namespace {
 
 Key keyOf(std::string_view code)
 {
+    // KeyA..KeyZ, Digit0..Digit9 and Numpad0..Numpad9 by their last character; the names are the
+    // replays' ("a", "0") and "kp0" for the number pad's.
+    if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+        const char name[2] = {static_cast<char>(code[3] - 'A' + 'a'), 0};
+        return keyFromName(name);
+    }
+    if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9')
+        return keyFromName(code.substr(5));
+    if (code.size() == 7 && code.starts_with("Numpad") && code[6] >= '0' && code[6] <= '9') {
+        const char name[4] = {'k', 'p', code[6], 0};
+        return keyFromName(name);
+    }
     struct Pair {
         std::string_view code;
         Key key;
     };
     static constexpr Pair kKeys[] = {
         {"Escape", Key::Escape},  {"BrowserBack", Key::Escape}, {"ArrowLeft", Key::Left},  {"ArrowRight", Key::Right},
-        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},     {"KeyA", Key::A},          {"KeyD", Key::D},
-        {"KeyW", Key::W},         {"Space", Key::Space},        {"KeyE", Key::E},          {"ShiftLeft", Key::LeftShift},
-        {"ShiftRight", Key::RightShift}, {"Enter", Key::Return},
+        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},     {"Space", Key::Space},     {"ShiftLeft", Key::LeftShift},
+        {"ShiftRight", Key::RightShift}, {"Enter", Key::Return}, {"Tab", Key::Tab},        {"Backspace", Key::Backspace},
+        {"Comma", Key::Comma},    {"Period", Key::Period},   {"Slash", Key::Slash},
+        {"Semicolon", Key::Semicolon}, {"Quote", Key::Apostrophe}, {"BracketLeft", Key::LeftBracket},
+        {"BracketRight", Key::RightBracket}, {"Minus", Key::Minus}, {"Equal", Key::Equals},
+        {"Backslash", Key::Backslash}, {"Backquote", Key::Grave}, {"Insert", Key::Insert}, {"Delete", Key::Delete},
+        {"Home", Key::Home},      {"End", Key::End},           {"PageUp", Key::PageUp},   {"PageDown", Key::PageDown},
+        {"NumpadEnter", Key::KpEnter},
     };
     for (const Pair& p : kKeys)
         if (p.code == code)
@@ -30,8 +47,10 @@ WebInputPump& pumpOf(void* user) { return *static_cast<WebInputPump*>(user); }
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void* user)
 {
     Key k = keyOf(e->code);
-    if (k == Key::Count)
-        return EM_FALSE; // the browser's own keys keep working
+    // The browser's own keys and shortcuts (Ctrl, Alt or the system key held) keep working; a
+    // key let go is always taken, so that none sticks down.
+    if (k == Key::Count || (type == EMSCRIPTEN_EVENT_KEYDOWN && (e->ctrlKey || e->altKey || e->metaKey)))
+        return EM_FALSE;
     if (!e->repeat)
         pumpOf(user).push({WebInputPump::Event::Kind::Key, 0, TouchPhase::Began, 0, 0, k, type == EMSCRIPTEN_EVENT_KEYDOWN});
     return EM_TRUE;

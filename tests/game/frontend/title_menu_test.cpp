@@ -1,9 +1,11 @@
 // The title menu on the shipped scene "Main", with the real progress keeper on local services.
+#include "game/frontend/controls_screen.h"
 #include "game/frontend/stage_button.h"
 #include "game/frontend/stage_map.h"
 #include "game/frontend/title_menu.h"
 #include "game/helpers.h"
 #include "game/progress/assist_speed.h"
+#include "game/progress/key_bindings.h"
 #include "game/progress/keeper_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
@@ -392,6 +394,64 @@ TEST_F(MenuTest, TheStageSelectMarksHintsTakenAndASlowerAssistSpeed)
     EXPECT_TRUE(menu._StageSelectAssistNote->gameObject().activeSelf());
     EXPECT_EQ(menu._StageSelectAssistNote->text(), "ASSIST SPEED 70%");
     AssistSpeed::set(100);
+}
+
+TEST_F(MenuTest, TheControlsScreenTakesTheNewKeyAndRefusesOneTaken)
+{
+    CUI& menu = openMenu();
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    menu.Button_Controls();
+    t.frames(1);
+    ASSERT_EQ(menu.iScene, CUI::DEF_SCENE_CONTROLS);
+    auto slot = [&](const char* name) {
+        return Etc::getChildGameObject(menu._Controls, name)->getComponent<CControlSlot>();
+    };
+    auto shown = [&](const char* name) { return slot(name)->label()->text(); };
+    EXPECT_EQ(shown("Jump_Key0"), "SPACE");
+    EXPECT_EQ(shown("Act_Button0"), "X BUTTON");
+    EXPECT_EQ(shown("Pause_Key1"), "-");
+    CControlsScreen& screen = *menu.controlsScreen;
+
+    slot("Jump_Key0")->gameObject().getComponent<UIButton>()->click();
+    EXPECT_TRUE(screen.listening());
+    EXPECT_EQ(screen.message(), "PRESS A KEY FOR JUMP (ESCAPE KEEPS IT, BACKSPACE EMPTIES IT)");
+    key(Key::PadY); // a keyboard slot waits for a key
+    EXPECT_TRUE(screen.listening());
+    key(Key::J);
+    EXPECT_FALSE(screen.listening());
+    EXPECT_EQ(shown("Jump_Key0"), "J");
+    EXPECT_EQ(KeyBindings::current().at({Action::Jump, false, 0}), Key::J);
+    KeyBindings stored;
+    std::string error;
+    ASSERT_TRUE(KeyBindings::parse(services->prefs().get("controls"), stored, error)) << error;
+    EXPECT_EQ(stored, KeyBindings::current());
+
+    slot("Act_Key0")->press();
+    key(Key::J);
+    EXPECT_EQ(screen.message(), "J IS TAKEN BY JUMP");
+    EXPECT_TRUE(screen.listening()) << "it listens on for another";
+    key(Key::F11);
+    EXPECT_EQ(screen.message(), "F11 IS KEPT BY THE GAME");
+    key(Key::Escape);
+    EXPECT_FALSE(screen.listening());
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_CONTROLS) << "Escape stopped the listening only";
+    EXPECT_EQ(shown("Act_Key0"), "E");
+
+    slot("Pause_Button0")->press();
+    key(Key::PadY);
+    EXPECT_EQ(shown("Pause_Button0"), "Y BUTTON");
+    slot("Pause_Key0")->press();
+    key(Key::Backspace);
+    EXPECT_EQ(screen.message(), "PAUSE NEEDS A KEY");
+    slot("Jump_Key1")->press();
+    key(Key::Backspace);
+    EXPECT_EQ(shown("Jump_Key1"), "-");
+
+    screen.resetDefaults();
+    EXPECT_EQ(KeyBindings::current(), KeyBindings::defaults());
+    EXPECT_EQ(shown("Jump_Key0"), "SPACE");
+    key(Key::Escape);
+    EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_SETTING);
 }
 
 TEST_F(MenuTest, ExitConfirmationQuits)

@@ -1,4 +1,5 @@
 // Keys beside the touch controls: they feed the same requests, and a held move key wins.
+#include "game/progress/key_bindings.h"
 #include "stage_fixture.h"
 
 namespace gloam::test {
@@ -6,6 +7,8 @@ namespace {
 
 class Keys : public StageTest {
 protected:
+    ~Keys() override { KeyBindings::set(KeyBindings::defaults()); }
+    bool grounded() { return player->gameObject().getComponent<CharacterController2D>()->isGrounded(); }
     void press(Key k) { frame(0.02, [k](Input& in) { in.keyEvent(k, true); }); }
     void release(Key k) { frame(0.02, [k](Input& in) { in.keyEvent(k, false); }); }
 };
@@ -107,6 +110,71 @@ TEST_F(Keys, IgnoredWhileThePauseIsOpen)
     press(Key::Right);
     EXPECT_FALSE(game->desktopControls().moveHeld());
     EXPECT_FALSE(player->isMoving());
+}
+
+TEST_F(Keys, AChangedKeyWorksAndTheOldOneNoLongerDoes)
+{
+    KeyBindings b = KeyBindings::defaults();
+    ASSERT_EQ(b.assign({Action::Jump, false, 0}, Key::J), KeyBindings::Refusal::None);
+    ASSERT_EQ(b.assign({Action::Right, false, 1}, Key::L), KeyBindings::Refusal::None);
+    KeyBindings::set(b);
+    loadStage();
+    frames(60);
+    ASSERT_TRUE(grounded());
+
+    press(Key::Space);
+    frames(10);
+    EXPECT_NE(player->state(), CPlayer::PlayerBehaviorState::Jump) << "Space no longer jumps";
+    EXPECT_LT(player->transform().position().y, 0.01f);
+    release(Key::Space);
+    press(Key::J);
+    frames(10);
+    EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Jump);
+    EXPECT_GT(player->transform().position().y, 0.1f);
+    release(Key::J);
+
+    frames(60);
+    press(Key::D);
+    frames(5);
+    EXPECT_FALSE(player->isMoving()) << "D no longer walks right";
+    release(Key::D);
+    press(Key::L);
+    frames(5);
+    EXPECT_TRUE(player->isMoving());
+    EXPECT_TRUE(player->facingRight());
+}
+
+TEST_F(Keys, AControllerPlaysByItsOwnButtons)
+{
+    loadStage();
+    frames(60);
+    float x = player->transform().position().x;
+    press(Key::StickLeft);
+    frames(10);
+    EXPECT_LT(player->transform().position().x, x - 0.05f);
+    release(Key::StickLeft);
+    frames(60);
+    press(Key::PadA);
+    frames(10);
+    EXPECT_GT(player->transform().position().y, 0.1f);
+}
+
+TEST_F(Keys, APauseKeyOpensThePanelAndClosesIt)
+{
+    loadStage();
+    frames(130); // past the opening fade
+    for (Key k : {Key::P, Key::PadStart}) {
+        SCOPED_TRACE(std::string(keyName(k)));
+        press(k);
+        EXPECT_TRUE(game->pauseShown());
+        EXPECT_EQ(engine().time().timeScale(), 0);
+        release(k);
+        press(k);
+        EXPECT_FALSE(game->pauseShown());
+        EXPECT_FLOAT_EQ(engine().time().timeScale(), CGame::kPlayTimeScale);
+        release(k);
+        frames(30); // the panel's closing fade
+    }
 }
 
 } // namespace
