@@ -2,6 +2,7 @@
 
 #include "game/objects/battery.h"
 #include "game/objects/blink_object.h"
+#include "game/objects/blink_tell.h"
 #include "game/objects/blink_wall.h"
 #include "game/objects/button_box.h"
 #include "game/objects/chain.h"
@@ -49,6 +50,7 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCDoor(registry);
     registerCLight(registry);
     registerCBlinkObject(registry);
+    registerCBlinkTell(registry);
     registerCBlinkWall(registry);
     registerCCrane(registry);
     registerCWater(registry);

@@ -360,6 +360,16 @@ Pcm presser()
     return finish(std::move(s), 0.7f, 0.15);
 }
 
+/// A clock's tick, as a blinking hazard counts down to its strike.
+Pcm beatTick()
+{
+    Rng rng(103);
+    std::vector<float> s = silence(0.12);
+    addClick(s, 0, 0.5, 2400, rng);
+    addStrike(s, 0.002, 0.1, {{1250, 0.35, 0.02}, {3100, 0.15, 0.01}});
+    return finish(std::move(s), 0.45f, 0.02);
+}
+
 // Story answers.
 
 /// One bark: a gliding buzz through a dog's mouth.
@@ -438,6 +448,7 @@ constexpr Recipe kEffects[] = {
     {"gearstick-on", false, gearstickOn},
     {"gearstick-off", false, gearstickOff},
     {"presser", false, presser},
+    {"beat-tick", false, beatTick},
     {"boat-engine", true, boatEngine},
     {"answer-dog", false, answerDog},
     {"answer-piano", false, answerPiano},

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, NamedClip,
                       ClipCase{"door-close", false, 0.2, 2}, ClipCase{"elevator-door-open", false, 0.3, 2},
                       ClipCase{"elevator-door-close", false, 0.3, 2}, ClipCase{"elevator-motor", true, 0.5, 5},
                       ClipCase{"gearstick-on", false, 0.1, 1}, ClipCase{"gearstick-off", false, 0.1, 1},
-                      ClipCase{"presser", false, 0.2, 2}, ClipCase{"boat-engine", true, 0.5, 5},
+                      ClipCase{"presser", false, 0.2, 2}, ClipCase{"beat-tick", false, 0.05, 0.5},
+                      ClipCase{"boat-engine", true, 0.5, 5},
                       ClipCase{"answer-dog", false, 0.2, 2}, ClipCase{"answer-piano", false, 0.5, 5},
                       ClipCase{"title-theme", true, 20, 40}, ClipCase{"stage-music-1", true, 20, 40},
                       ClipCase{"stage-music-2", true, 20, 40}, ClipCase{"stage-music-3", true, 20, 40},
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, NamedClip,
 
 TEST(AudioClips, TheLibraryNamesEveryClipItMakesAndNoOther)
 {
-    EXPECT_EQ(AudioLibrary::names().size(), 25u);
+    EXPECT_EQ(AudioLibrary::names().size(), 26u);
     for (std::string_view name : AudioLibrary::names())
         EXPECT_TRUE(AudioLibrary::knows(name)) << name;
     EXPECT_FALSE(AudioLibrary::knows("footstep-snow"));
