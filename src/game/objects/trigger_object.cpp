@@ -48,6 +48,16 @@ void CTriggerObject::stopRoutine(RoutineHandle& handle)
 
 void CTriggerObject::findTargetPosition() { TargetPosition = Etc::getChildGameObject(&gameObject(), "TargetPosition"); }
 
+bool CTriggerObject::hasArea()
+{
+    areaColliders_.clear();
+    gameObject().getComponentsInChildren(areaColliders_);
+    for (const Collider2D* c : areaColliders_)
+        if (c->isTrigger() && c->isActiveAndEnabled())
+            return true;
+    return false;
+}
+
 bool CTriggerObject::areaOverlaps(const Collider2D& other)
 {
     areaColliders_.clear();
@@ -72,6 +82,11 @@ void CTriggerObject::touchPlayer(Collider2D& other, bool entering)
         if (Rigidbody2D* body = other.attachedRigidbody())
             player = body->gameObject().getComponent<CPlayer>();
     if (!player)
+        return;
+    // A switch with no area of its own here (a battery pushed as a box) is not one the player
+    // stands at: its body touching and leaving the player says nothing about the switch the
+    // player does stand at.
+    if (!hasArea())
         return;
     // Only the switch's trigger area counts: the player's own collider is a trigger, so a solid
     // part of the switch (a battery's body) touching it reports as well.

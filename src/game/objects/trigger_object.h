@@ -91,6 +91,8 @@ protected:
     void touchPlayer(Collider2D& other, bool entering);
     /// Whether one of the switch's own trigger colliders overlaps other.
     bool areaOverlaps(const Collider2D& other);
+    /// Whether the switch has a trigger collider of its own that is in the world.
+    bool hasArea();
     /// Stops the delayed run held in handle, if any, and forgets it.
     void stopRoutine(RoutineHandle& handle);
     /// A new delayed run replaces the held handle without stopping the older run; a list run at

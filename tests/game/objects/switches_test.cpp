@@ -393,5 +393,19 @@ TEST_F(Switches, LeavingOneOfTwoOverlappingSwitchAreasTouchesNeither)
     EXPECT_EQ(player->touchedSwitch(), nullptr);
 }
 
+TEST_F(Switches, APushedBatteryTouchingThePlayerLeavesTheSwitchItStandsAt)
+{
+    // A battery without its use area is a box: its body touching the player at a lever, and
+    // letting go as the lever's walk brings the player against it, keeps the lever.
+    loadSwitches(R"({"template": "gear-stick", "name": "Lever", "position": [0, 0, 0]},
+                    {"template": "battery", "name": "Battery", "position": [0.3, 0, 0]},)");
+    Collider2D& body = *player->gameObject().getComponent<BoxCollider2D>();
+    component<CGearStick>("Lever").onTriggerEnter2D(body);
+    ASSERT_EQ(player->touchedSwitch(), engine().find("Lever"));
+    component<CBattery>("Battery").onTriggerEnter2D(body);
+    component<CBattery>("Battery").onTriggerExit2D(body);
+    EXPECT_EQ(player->touchedSwitch(), engine().find("Lever"));
+}
+
 } // namespace
 } // namespace gloam::test
