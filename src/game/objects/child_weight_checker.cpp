@@ -10,7 +10,21 @@
 
 namespace gloam {
 
-void CChildWeightChecker::awake() { weighed_.reserve(16); } // contact reports allocate nothing
+void CChildWeightChecker::awake()
+{
+    weighed_.reserve(16); // contact reports allocate nothing
+    startWeight_ = fChildWeight;
+}
+
+void CChildWeightChecker::init()
+{
+    engine().routines().stop(measure_);
+    measure_ = {};
+    fChildWeight = startWeight_;
+    fWeight = 0;
+    iCheckCount = 0;
+    weighed_.clear();
+}
 
 void CChildWeightChecker::onTriggerStay2D(Collider2D& other)
 {
@@ -58,7 +72,8 @@ void registerCChildWeightChecker(ComponentRegistry& registry)
 {
     registry.add(Schema<CChildWeightChecker>("CChildWeightChecker")
                      .field("fChildWeight", &CChildWeightChecker::fChildWeight)
-                     .field("MaxChild", &CChildWeightChecker::MaxChild));
+                     .field("MaxChild", &CChildWeightChecker::MaxChild)
+                     .op<&CChildWeightChecker::init>("init"));
 }
 
 } // namespace gloam

@@ -21,6 +21,9 @@ public:
     bool isLift() const { return fChildWeight < MaxChild; }
 
     void awake() override;
+    /// After a respawn: reads what it read at the stage start until it has weighed again, so a
+    /// crane does not run on what it carried before the loads were put back.
+    void init();
     void onTriggerStay2D(Collider2D& other) override;
     void onTriggerExit2D(Collider2D& other) override;
     /// A frame's part-sum is dropped with the measure that was to complete it.
@@ -33,6 +36,8 @@ private:
     /// Things weighed in the current frame.
     int iCheckCount = 0;
     float fWeight = 0;
+    /// The scene's reading at the start.
+    float startWeight_ = 0;
     std::vector<const void*> weighed_;
     RoutineHandle measure_;
 };

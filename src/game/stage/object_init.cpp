@@ -4,6 +4,7 @@
 #include "game/objects/blink_object.h"
 #include "game/objects/blink_wall.h"
 #include "game/objects/button_box.h"
+#include "game/objects/child_weight_checker.h"
 #include "game/objects/door.h"
 #include "game/objects/elevator.h"
 #include "game/objects/force_area.h"
@@ -46,9 +47,11 @@ std::vector<ObjectInitKind>& table()
     //   10 CForceArea      11 CShip          12 CLight
     //   13 CKey            its init, then the player's hasKey = false
     //   14 CTriggerButton  15 CDoor          16 CButtonBox
-    // A blinking wall stands again with its blinking object's new shown phase.
+    // A blinking wall stands again with its blinking object's new shown phase; a crane's scale
+    // reads as at the stage start until it has weighed its loads again.
     static std::vector<ObjectInitKind> kinds = {
         {1, &initFirst<CMoveObject>},
+        {1, &initFirst<CChildWeightChecker>},
         {2, &initFirst<CObject>},
         {3, &initFirst<CBattery>},
         {4, &initFirst<CSwingDoor>},

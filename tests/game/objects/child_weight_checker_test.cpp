@@ -117,5 +117,23 @@ TEST_F(WeightChecker, TheMeasureCompletesAtTheEndOfTheFrame)
     EXPECT_FLOAT_EQ(checker->fChildWeight, 3);
 }
 
+TEST_F(WeightChecker, AfterInitItReadsItsStartWeightUntilItHasWeighedAgain)
+{
+    // A respawn puts the loads back and resets the scale at once: until it has weighed them, its
+    // reading must not be the one from before, which would run the crane.
+    checker->fChildWeight = 9;
+    checker->awake(); // as if the scene had said 9
+    t.frames(3);
+    moveTo("B", -6);
+    t.frames(3);
+    ASSERT_FLOAT_EQ(checker->fChildWeight, 3);
+    moveTo("B", 0.5f);
+    checker->init();
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 9);
+    EXPECT_FALSE(checker->isLift());
+    t.frames(3);
+    EXPECT_FLOAT_EQ(checker->fChildWeight, 6);
+}
+
 } // namespace
 } // namespace gloam::test
