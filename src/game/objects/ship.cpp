@@ -42,11 +42,6 @@ void CShip::update()
 {
     if (!body)
         return;
-    // Once per frame tick, not per physics step: the push grows with the frame rate.
-    if (iMoveState == MOVE_LEFT)
-        body->addForce({-fMoveSpeed, 0});
-    else if (iMoveState == MOVE_RIGHT)
-        body->addForce({fMoveSpeed, 0});
     if (sounder) {
         float vx = body->velocity().x;
         sounder->setMute(!(vx > kEngineHeardSpeed || vx < -kEngineHeardSpeed));
@@ -61,6 +56,9 @@ void CShip::fixedUpdate()
     float speed = v.length();
     if (speed > kDrivenSpeedLimit)
         body->setVelocity(v * (kDrivenSpeedLimit / speed));
+    // Pushed in every physics step, not every frame: a frame tick's push would land in the steps
+    // unevenly, so that the boat, and what rides it, went otherwise at every frame rate.
+    body->addForce({iMoveState == MOVE_LEFT ? -fMoveSpeed : fMoveSpeed, 0});
 }
 
 void registerCShip(ComponentRegistry& registry)

@@ -39,8 +39,8 @@ protected:
 
 TEST_F(Ship, DrivenItGainsSpeedUpToHalfAUnitASecond)
 {
-    // The frame tick's push lands in the step after the limit, so between limits the boat may
-    // gain one step of it: 3 N on 1 kg for 0.02 s.
+    // The push lands in the step after the limit, so between limits the boat may gain one step
+    // of it: 3 N on 1 kg for 0.02 s.
     const float most = 0.5f + 3.0f * 0.02f + 1e-4f;
     for (float sign : {1.0f, -1.0f}) {
         ship->init();
@@ -58,6 +58,27 @@ TEST_F(Ship, DrivenItGainsSpeedUpToHalfAUnitASecond)
         EXPECT_GE(fastest, 0.5f);
         EXPECT_LE(fastest, most);
     }
+}
+
+TEST(ShipRates, ItSailsAlikeAtEveryFrameRate)
+{
+    // Where the boat is after two seconds of game time, driven from rest.
+    auto sailed = [](int fps) {
+        TestEngine t;
+        t.engine().addSystem(std::make_unique<PhysicsWorld>());
+        t.load(R"({"objects": [{"name": "Boat", "components": [
+            {"type": "Rigidbody2D", "gravityScale": 0, "mass": 1.5, "fixedRotation": true, "linearDrag": 1},
+            {"type": "BoxCollider2D", "size": [1.2, 0.3]}, {"type": "CShip", "fMoveSpeed": 3}]}]})");
+        t.engine().find("Boat")->getComponent<CShip>()->moveRight();
+        double until = t.engine().time().timeAsDouble() + 2;
+        while (t.engine().time().timeAsDouble() < until - 1e-9)
+            t.frames(1, 1.0 / fps);
+        return t.engine().find("Boat")->transform().position().x;
+    };
+    const float at50 = sailed(50);
+    EXPECT_GT(at50, 0.5f);
+    for (int fps : {30, 60, 9})
+        EXPECT_NEAR(sailed(fps), at50, 0.03f) << fps << " fps";
 }
 
 TEST_F(Ship, LetGoItDriftsWithoutTheLimit)
