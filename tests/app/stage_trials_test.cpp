@@ -41,8 +41,6 @@ struct KnownFault {
 const std::vector<KnownFault> kKnownFaults = {
     {"2-4", "2-4: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
     {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps", "replay_at_30fps"}},
-    {"4-6", "4-6: too thin a margin: its solution fails at this rate",
-     {"at_30fps", "at_60fps", "replay_at_30fps", "replay_at_60fps"}},
     {"sandbox-stage", "sandbox-stage: too thin a margin: its solution fails at this rate",
      {"at_30fps", "replay_at_30fps"}},
     {"2-1", "2-1: cheese: waiting out part of the lamp's beat, then running right, needs no shelter",
