@@ -129,6 +129,7 @@ void Runtime::installServices(const RuntimeConfig& config)
         services.userId = *o.user;
     services.interactive = !config.headless;
     const GameSettings& settings = gameSettings();
+    services.achievements.assign(settings.services.achievements.begin(), settings.services.achievements.end());
     services.sdkInt = o.sdk ? *o.sdk : settings.adverts.sdkInt;
     services.adverts.enabled = settings.adverts.enabled && !o.advertsOff;
     if (o.interstitialLoads)

@@ -581,12 +581,10 @@ void CUI::ShowAchievements()
         k->SocialLogin();
         return;
     }
-    // The local game services have no screen of their own: the count of what the record has
-    // earned shows under the button.
+    // Reported first, so that the screen shows all that the record has earned.
     k->UnlockAchievement();
-    const auto earned = std::count(k->mUnlockedAchievements.begin(), k->mUnlockedAchievements.end(), true);
-    if (auto* label = componentBelow<UILabel>(_Setting, "AchievementVal"))
-        label->setText(std::to_string(earned) + " OF " + std::to_string(MultiPlayMenuManager::kAchievementCount));
+    if (Services* s = engine().system<Services>())
+        s->gameServices().showAchievements();
 }
 
 void CUI::ShowMoreApps()

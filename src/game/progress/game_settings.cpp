@@ -105,14 +105,14 @@ public:
         if (!section.is_object())
             fail("services", "must be an object");
         GameSettings::Services out;
-        const Json& ids = member(section, "services", "achievements");
-        if (!ids.is_array() || ids.size() != out.achievementIds.size())
-            fail("services.achievements", "must list 23 achievement ids");
-        for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Json& list = member(section, "services", "achievements");
+        if (!list.is_array() || list.size() != out.achievements.size())
+            fail("services.achievements", "must list 23 achievements");
+        for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string field = "services.achievements[" + std::to_string(i) + "]";
-            if (!ids[i].is_string() || ids[i].get<std::string>().empty())
-                fail(field, "must be a text that is not empty");
-            out.achievementIds[i] = ids[i].get<std::string>();
+            if (!list[i].is_object())
+                fail(field, "must be an object with an id, a name and a description");
+            out.achievements[i] = {text(list[i], field, "id"), text(list[i], field, "name"), text(list[i], field, "description")};
         }
         out.leaderboardId = text(section, "services", "leaderboard");
         return out;

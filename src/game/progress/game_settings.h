@@ -2,6 +2,8 @@
 // The game's settings file (assets/settings.json): the save store's password and salt, the
 // game-services ids, the advert settings and the promotion entries. Other top-level sections
 // belong to other parts of the game and are left alone.
+#include "platform/services/game_services.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -27,8 +29,9 @@ struct GameSettings {
     Save save;
 
     struct Services {
-        /// The game-services achievement ids by achievement index; empty without the section.
-        std::array<std::string, 23> achievementIds{};
+        /// The game-services achievements by achievement index: the id the game reports and the
+        /// name and line the services' screen shows; empty without the section.
+        std::array<AchievementInfo, 23> achievements{};
         std::string leaderboardId;
     };
     Services services;

@@ -37,7 +37,8 @@ void MultiPlayMenuManager::awake()
         return;
     }
     Instance = this;
-    mUnlockedAchievementIds = gameSettings().services.achievementIds;
+    for (std::size_t i = 0; i < mUnlockedAchievementIds.size(); ++i)
+        mUnlockedAchievementIds[i] = gameSettings().services.achievements[i].id;
     mUnlockedAchievements.fill(false);
     isFirstAD_Request = true;
     if (Services* s = services()) {

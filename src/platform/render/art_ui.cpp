@@ -2,6 +2,7 @@
 // controls sit over the film without breaking it.
 #include "platform/render/art.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -89,6 +90,49 @@ void paintExit(Canvas& c)
         float frame = std::max(std::fabs(sdBox(q, {-0.12f, 0}, {0.26f, 0.38f})) - 0.05f, q.x - 0.02f);
         float arrow = std::min(sdBox(q, {0.12f, 0}, {0.22f, 0.05f}), sdTriangle(q, {0.26f, -0.17f}, {0.26f, 0.17f}, {0.46f, 0.0f}));
         return std::min(frame, arrow);
+    });
+}
+
+/// A five-pointed star of outer radius r about the origin; inner points at r * inner.
+float sdStar(Vec2 p, float r, float inner)
+{
+    // Folded into one tenth of the turn, then the distance to the edge from point to notch.
+    const Vec2 k1{0.809017f, -0.587785f};
+    const Vec2 k2{-k1.x, k1.y};
+    p.x = std::fabs(p.x);
+    p = p - k1 * (2 * std::max(p.x * k1.x + p.y * k1.y, 0.0f));
+    p = p - k2 * (2 * std::max(p.x * k2.x + p.y * k2.y, 0.0f));
+    p.x = std::fabs(p.x);
+    p.y -= r;
+    const Vec2 edge = Vec2{-k1.y, k1.x} * inner - Vec2{0, 1};
+    const float h = std::clamp((p.x * edge.x + p.y * edge.y) / (edge.x * edge.x + edge.y * edge.y), 0.0f, r);
+    const Vec2 d = p - edge * h;
+    return d.length() * (p.y * edge.x - p.x * edge.y > 0 ? 1.0f : -1.0f);
+}
+
+// An achievement earned: a lit medal with a dark star.
+void paintAchievementEarned(Canvas& c)
+{
+    float w = c.aspect();
+    float r = std::min(w, 1.0f) * 0.5f - c.pixel() * 1.5f;
+    Vec2 centre{w / 2, 0.5f};
+    c.shade([&](Vec2 p) {
+        Paint out = paint(kWarmLight, c.cover(sdCircle(p, centre, r)));
+        return over(paint(kInk.withAlpha(1), c.cover(sdStar((p - centre) / r, 0.62f, 0.45f) * r)), out);
+    });
+}
+
+// Not earned yet: a dark medal with a faint ring.
+void paintAchievementLocked(Canvas& c)
+{
+    float w = c.aspect();
+    float r = std::min(w, 1.0f) * 0.5f - c.pixel() * 1.5f;
+    Vec2 centre{w / 2, 0.5f};
+    c.shade([&](Vec2 p) {
+        float d = sdCircle(p, centre, r);
+        Paint out = paint(kInk, c.cover(d));
+        out = over(paint(kIvory.withAlpha(0.35f), c.cover(std::fabs(d + r * 0.1f) - r * 0.04f)), out);
+        return over(paint(kIvory.withAlpha(0.3f), c.cover(sdStar((p - centre) / r, 0.5f, 0.45f) * r)), out);
     });
 }
 
@@ -324,6 +368,8 @@ constexpr std::array kUi{
     SpriteArt{"pause", Kind::Picture, paintPause},
     SpriteArt{"play", Kind::Picture, paintPlay},
     SpriteArt{"exit", Kind::Picture, paintExit},
+    SpriteArt{"achievement-earned", Kind::Picture, paintAchievementEarned},
+    SpriteArt{"achievement-locked", Kind::Picture, paintAchievementLocked},
     SpriteArt{"restart", Kind::Picture, paintRestart},
     SpriteArt{"continue", Kind::Picture, paintContinue},
     SpriteArt{"hint", Kind::Picture, paintHint},

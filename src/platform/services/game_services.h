@@ -1,6 +1,7 @@
 #pragma once
-// What the game asks of a game-services platform: sign-in, achievement and score reports and the
-// cloud saved games. Every answer comes through a callback on the main thread on a later frame.
+// What the game asks of a game-services platform: sign-in, achievement and score reports, the
+// platform's own achievements screen and the cloud saved games. Every answer comes through a
+// callback on the main thread on a later frame.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -30,6 +31,14 @@ struct SavedGameMetadata {
     bool isOpen = false;
 };
 
+/// An achievement as the platform's project defines it: what its screen lists.
+struct AchievementInfo {
+    std::string id;
+    std::string name;
+    /// How it is earned, in a line.
+    std::string description;
+};
+
 struct SavedGameMetadataUpdate {
     double playedTimeMs = 0;
     std::string description;
@@ -53,6 +62,9 @@ public:
     virtual std::string localUserId() const = 0;
 
     virtual void reportProgress(const std::string& achievementId, double percent, ReportCallback done) = 0;
+    /// Shows the platform's screen of the game's achievements, earned or not, over the game; the
+    /// player closes it. Nothing while nobody is signed in.
+    virtual void showAchievements() = 0;
     /// tag empty: no tag.
     virtual void reportScore(std::int64_t score, const std::string& leaderboardId, const std::string& tag,
         ReportCallback done) = 0;

@@ -229,6 +229,35 @@ std::vector<std::pair<std::string, double>> LocalGameServices::reportedAchieveme
     return out;
 }
 
+void LocalGameServices::showAchievements()
+{
+    if (!signedIn_) {
+        log::warning("Game services: the achievements screen needs a signed-in player");
+        return;
+    }
+    if (ServiceCard* up = ServiceCard::top(); up && up->spec().name == "AchievementsCard")
+        return;
+    // Earned is what this account holds at 100 %, from this device or another.
+    std::vector<std::string> earned;
+    for (const auto& [id, percent] : reportedAchievements())
+        if (percent >= 100)
+            earned.push_back(id);
+    CardSpec spec;
+    spec.name = "AchievementsCard";
+    spec.fullScreen = true;
+    spec.tapCloses = true;
+    spec.title = "Achievements";
+    std::size_t count = 0;
+    for (const AchievementInfo& a : config_.achievements) {
+        const bool lit = std::find(earned.begin(), earned.end(), a.id) != earned.end();
+        count += lit ? 1 : 0;
+        spec.rows.push_back({a.name.empty() ? a.id : a.name, a.description, lit});
+    }
+    spec.body = std::to_string(count) + " of " + std::to_string(config_.achievements.size())
+        + " earned. Tap anywhere to close.";
+    ServiceCard::open(*engine_, std::move(spec));
+}
+
 void LocalGameServices::reportScore(std::int64_t score, const std::string& leaderboardId, const std::string& tag,
     ReportCallback done)
 {

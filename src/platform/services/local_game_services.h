@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gloam {
 
@@ -26,6 +27,8 @@ struct LocalGameServicesConfig {
     /// Where the card's answer is remembered across launches (the stored preferences); none:
     /// every launch asks.
     Prefs* answers = nullptr;
+    /// The game's achievements as its project defines them, in the order the screen lists them.
+    std::vector<AchievementInfo> achievements{};
 };
 
 class LocalGameServices : public GameServices {
@@ -46,6 +49,9 @@ public:
     void reportProgress(const std::string& achievementId, double percent, ReportCallback done) override;
     void reportScore(std::int64_t score, const std::string& leaderboardId, const std::string& tag,
         ReportCallback done) override;
+    /// A card over the game listing every achievement of the project, lit where this account
+    /// has earned it; a tap or the back key closes it.
+    void showAchievements() override;
 
     void openSavedGame(const std::string& filename, OpenCallback done) override;
     void readSavedGame(const SavedGameMetadata& game, ReadCallback done) override;

@@ -51,6 +51,7 @@ Services::Services(Engine& engine, ServicesConfig config)
     account.userId = config_.userId;
     account.interactive = config_.interactive;
     account.answers = &prefs_;
+    account.achievements = config_.achievements;
     gameServices_ = std::make_unique<LocalGameServices>(engine, deferred_, std::move(account));
     interstitials_ = std::make_unique<LocalInterstitialClient>(engine, deferred_, config_.adverts);
     videos_ = std::make_unique<LocalRewardedVideoClient>(engine, deferred_, config_.adverts);

@@ -27,6 +27,8 @@ struct ServicesConfig {
     std::optional<std::string> userId = std::string("player");
     /// Sign-ins that are not silent ask on a card (the window).
     bool interactive = false;
+    /// The game's achievements as the services' screen lists them.
+    std::vector<AchievementInfo> achievements{};
     LocalAdvertConfig adverts;
     /// What the device reports as its SDK level.
     int sdkInt = 30;

@@ -9,6 +9,7 @@
 #include "game/progress/keeper_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/transform.h"
+#include "platform/services/local_game_services.h"
 #include "platform/ui/ui.h"
 
 namespace gloam::test {
@@ -26,7 +27,7 @@ ServicesConfig quietServices()
 
 class MenuTest : public KeeperTest {
 protected:
-    MenuTest() : KeeperTest(quietServices()) {}
+    explicit MenuTest(ServicesConfig config = quietServices()) : KeeperTest(std::move(config)) {}
 
     /// The menu with a record; the build list holds the title and the first two stages only.
     CUI& openMenu(const CSaveGame::SaveData& data = {})
@@ -51,8 +52,32 @@ protected:
         t.frames(1);
     }
 
+    /// A tap at a point of the view, in its units (0..1 from the bottom left).
+    void tap(Vec2 at)
+    {
+        const Screen& screen = t.engine().screen();
+        const Vec2 pixel{at.x * static_cast<float>(screen.width), at.y * static_cast<float>(screen.height)};
+        t.engine().input().touchEvent(0, TouchPhase::Began, pixel);
+        t.frames(1);
+        t.engine().input().touchEvent(0, TouchPhase::Ended, pixel);
+        t.frames(1);
+    }
+
     MultiPlayMenuManager* keeper = nullptr;
     CUI* cui = nullptr;
+};
+
+/// The player of this device signs in without being asked, and no advert is ever ready.
+ServicesConfig signedInServices()
+{
+    ServicesConfig config;
+    config.adverts.enabled = false;
+    return config;
+}
+
+class SignedInMenuTest : public MenuTest {
+protected:
+    SignedInMenuTest() : MenuTest(signedInServices()) {}
 };
 
 TEST(MenuRules, UnlockRule)
@@ -461,6 +486,90 @@ TEST_F(MenuTest, ExitConfirmationQuits)
     EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_EXIT);
     menu.Button_AppQuit();
     EXPECT_TRUE(t.engine().quitRequested());
+}
+
+} // namespace
+} // namespace gloam::test
+
+namespace gloam::test {
+namespace {
+
+TEST_F(SignedInMenuTest, TheAchievementsScreenListsAllWithWhatTheRecordEarned)
+{
+    struct Row {
+        const char* what;
+        int cleared, deaths, a1, a2, a3, a4;
+        bool ending1, ending2, ending3;
+        std::vector<std::size_t> earned;
+    } rows[] = {
+        {"a new game", 0, 0, -1, -1, -1, -1, false, false, false, {}},
+        {"chapter 1 and one death", 6, 1, -1, -1, -1, -1, false, false, false, {0, 19}},
+        {"two chapters, gray and dog", 12, 10, 1, 2, -1, -1, false, false, false, {0, 1, 5, 9, 19, 20}},
+        {"the whole story", 24, 50, 1, 1, 2, 0, true, false, false, {0, 1, 2, 3, 5, 8, 12, 13, 17, 19, 20, 21}},
+        {"the other endings", 18, 100, 0, 0, 0, 2, false, true, true, {0, 1, 2, 4, 7, 10, 15, 16, 18, 19, 20, 21, 22}},
+    };
+    CUI& menu = openMenu();
+    t.frames(2);
+    ASSERT_TRUE(keeper->Authenticated());
+    auto& account = static_cast<LocalGameServices&>(services->gameServices());
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Each row on an account that has earned nothing yet.
+        std::filesystem::remove(account.accountFolder() / "achievements.json");
+        keeper->mUnlockedAchievements.fill(false);
+        CSaveGame::SaveData& d = record();
+        d.iClearStageCount = r.cleared;
+        d.iDeathCount = r.deaths;
+        d.iStoryChapter1Number = r.a1;
+        d.iStoryChapter2Number = r.a2;
+        d.iStoryChapter3Number = r.a3;
+        d.iStoryChapter4Number = r.a4;
+        d.bEnding1 = r.ending1;
+        d.bEnding2 = r.ending2;
+        d.bEnding3 = r.ending3;
+        menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+        menu.ShowAchievements();
+        t.frames(1);
+        ServiceCard* card = ServiceCard::top();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->spec().name, "AchievementsCard");
+        const std::vector<CardRow>& shown = card->spec().rows;
+        ASSERT_EQ(shown.size(), 23u);
+        std::vector<std::size_t> lit;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].title, "Name " + std::to_string(i));
+            EXPECT_EQ(shown[i].detail, "How " + std::to_string(i));
+            if (shown[i].lit)
+                lit.push_back(i);
+        }
+        EXPECT_EQ(lit, r.earned);
+        EXPECT_EQ(card->body(), std::to_string(r.earned.size()) + " of 23 earned. Tap anywhere to close.");
+        card->close();
+        t.frames(1);
+    }
+}
+
+TEST_F(SignedInMenuTest, TheAchievementsScreenClosesOnATapOrTheBackKeyAndKeepsThemFromTheMenu)
+{
+    CUI& menu = openMenu();
+    t.frames(2);
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    t.frames(60);
+    const float volume = menu._SettingVolumeSlider->value();
+    for (const char* how : {"tap", "back"}) {
+        SCOPED_TRACE(how);
+        menu.ShowAchievements();
+        menu.ShowAchievements(); // a second press shows no second screen
+        t.frames(1);
+        ASSERT_NE(ServiceCard::top(), nullptr);
+        if (std::string(how) == "tap")
+            tap({0.45f, 0.708f}); // where the volume slider lies below the screen
+        else
+            key(Key::Escape);
+        EXPECT_EQ(ServiceCard::top(), nullptr);
+        EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_SETTING);
+        EXPECT_EQ(menu._SettingVolumeSlider->value(), volume);
+    }
 }
 
 } // namespace

@@ -26,8 +26,11 @@ TEST(GameSettings, ShippedFileIsValid)
 {
     const GameSettings settings = loadGameSettings(std::filesystem::path(GLOAM_SOURCE_ASSETS) / "settings.json");
     EXPECT_EQ(settings.save.password.size(), 18u);
-    for (const std::string& id : settings.services.achievementIds)
-        EXPECT_FALSE(id.empty());
+    for (const AchievementInfo& a : settings.services.achievements) {
+        EXPECT_FALSE(a.id.empty());
+        EXPECT_FALSE(a.name.empty());
+        EXPECT_FALSE(a.description.empty());
+    }
     EXPECT_EQ(settings.adverts.sdkInt, 30);
     EXPECT_TRUE(settings.adverts.enabled);
 }
@@ -38,11 +41,11 @@ std::string withSection(const std::string& section)
     return R"({"save": {"password": "abcdefghij01234567", "salt": "0123456789abcdef"}, )" + section + "}";
 }
 
-std::string ids(int count)
+std::string achievementList(int count)
 {
     std::string list;
     for (int i = 0; i < count; ++i)
-        list += std::string(i ? ", " : "") + "\"a" + std::to_string(i) + "\"";
+        list += std::string(i ? ", " : "") + R"({"id": "a)" + std::to_string(i) + R"(", "name": "N", "description": "D"})";
     return "[" + list + "]";
 }
 
@@ -51,9 +54,11 @@ const char* const GOOD_ADVERTS
 
 TEST(GameSettings, ReadsTheServiceSections)
 {
-    const GameSettings s = parseGameSettings(withSection(R"("services": {"achievements": )" + ids(23)
+    const GameSettings s = parseGameSettings(withSection(R"("services": {"achievements": )" + achievementList(23)
         + R"(, "leaderboard": "b"}, )" + GOOD_ADVERTS), "settings.json");
-    EXPECT_EQ(s.services.achievementIds[22], "a22");
+    EXPECT_EQ(s.services.achievements[22].id, "a22");
+    EXPECT_EQ(s.services.achievements[22].name, "N");
+    EXPECT_EQ(s.services.achievements[22].description, "D");
     EXPECT_EQ(s.services.leaderboardId, "b");
     EXPECT_FALSE(s.adverts.enabled);
     EXPECT_EQ(s.adverts.sdkInt, 26);
@@ -63,8 +68,12 @@ TEST(GameSettings, ReadsTheServiceSections)
 TEST(GameSettings, ServiceSectionsNameTheFieldAtFault)
 {
     const std::pair<std::string, const char*> cases[] = {
-        {R"("services": {"achievements": )" + ids(22) + R"(, "leaderboard": "b"})", "\"services.achievements\": must list 23"},
-        {R"("services": {"achievements": )" + ids(23) + "}", "\"services.leaderboard\": missing"},
+        {R"("services": {"achievements": )" + achievementList(22) + R"(, "leaderboard": "b"})", "\"services.achievements\": must list 23"},
+        {R"("services": {"achievements": )" + achievementList(23) + "}", "\"services.leaderboard\": missing"},
+        {R"("services": {"achievements": )" + achievementList(22).insert(1, R"("a", )") + R"(, "leaderboard": "b"})",
+            "\"services.achievements[0]\": must be an object"},
+        {R"("services": {"achievements": )" + achievementList(22).insert(1, R"({"id": "a", "name": "N"}, )") + R"(, "leaderboard": "b"})",
+            "\"services.achievements[0].description\": missing"},
         {R"("adverts": {"enabled": 1})", "\"adverts.enabled\": must be true or false"},
         {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 0, "store_search_link": "https://s"})",
             "\"adverts.sdk_int\": must be a whole number"},

@@ -36,8 +36,8 @@ inline GameSettings keeperSettings()
     GameSettings s;
     s.save.password = TEST_PASSWORD;
     s.save.salt = TEST_SALT;
-    for (std::size_t i = 0; i < s.services.achievementIds.size(); ++i)
-        s.services.achievementIds[i] = "a" + std::to_string(i);
+    for (std::size_t i = 0; i < s.services.achievements.size(); ++i)
+        s.services.achievements[i] = {"a" + std::to_string(i), "Name " + std::to_string(i), "How " + std::to_string(i)};
     s.services.leaderboardId = "board";
     s.adverts.interstitialUnitId = "unit";
     s.adverts.storeSearchLink = "https://store.test/search";
@@ -53,6 +53,9 @@ protected:
         Engine& e = t.engine();
         e.addSystem(std::make_unique<UISystem>(e));
         config.prefsFolder = temp.path() / "prefs";
+        // As the runner does: the services' screen lists the settings' achievements.
+        if (config.achievements.empty())
+            config.achievements.assign(settings.services.achievements.begin(), settings.services.achievements.end());
         services = static_cast<Services*>(&e.addSystem(std::make_unique<Services>(e, std::move(config))));
     }
 
