@@ -1,12 +1,14 @@
 #pragma once
 // On each stage button of the stage select: the button in the middle of the row is drawn at full
-// size and the others shrink with their distance from it, to 0.9 at cellWidth and beyond.
+// size and the others shrink with their distance from it, to 0.9 at cellWidth and beyond. A press
+// on a locked stage is answered here: the card shakes and its lock lights up for a moment.
 #include "platform/core/component.h"
 
 namespace gloam {
 
 class ComponentRegistry;
 class UIPanel;
+class UISprite;
 
 class CStageButton : public Component {
 public:
@@ -21,8 +23,21 @@ public:
     /// |pos| clamped to 0..cellWidth, last computed.
     float dist = 0;
 
+    /// The lock mark, the child "lock".
+    UISprite* _lock = nullptr;
+    /// Game seconds since a locked press was answered; negative while none is.
+    float fRefuseTime = -1;
+
+    /// How long the shake and the lit lock last, in game seconds.
+    static constexpr float REFUSE_SECONDS = 0.6f;
+
     void awake() override;
     void update() override;
+    /// A press on this locked stage: shake the card and light the lock.
+    void refuseLocked();
+
+private:
+    void processRefuse();
 };
 
 void registerCStageButton(ComponentRegistry& registry);

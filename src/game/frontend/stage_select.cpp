@@ -2,7 +2,9 @@
 // marks, the unlock rule and the presses that start a stage or the story before it.
 #include "game/frontend/title_menu.h"
 
+#include "game/frontend/stage_button.h"
 #include "game/progress/progress_keeper.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -72,8 +74,10 @@ void CUI::pressStage(int stageIndex)
     MultiPlayMenuManager* k = MultiPlayMenuManager::Instance;
     // Without a keeper the menu still leads on, as a first start would.
     const int cleared = k ? k->mProgress.data.iClearStageCount : 0;
-    if (stageIndex > 0 && !isUnlocked(stageIndex, cleared))
+    if (stageIndex > 0 && !isUnlocked(stageIndex, cleared)) {
+        refuseStage(stageIndex);
         return;
+    }
     const float now = engine().time().time();
     if (now - fLastStageButtonClickTime <= 3)
         return;
@@ -89,6 +93,15 @@ void CUI::pressStage(int stageIndex)
     }
     const auto& d = k ? k->mProgress.data : CSaveGame::SaveData{};
     strLoadGameStageName = sceneForStage(stageIndex, d.iStoryChapter1Number, d.iStoryChapter2Number, d.iStoryChapter3Number);
+}
+
+void CUI::refuseStage(int stageIndex)
+{
+    UISprite* card = stageIndex >= 0 && stageIndex < STAGE_COUNT ? Stages[static_cast<std::size_t>(stageIndex)] : nullptr;
+    if (CStageButton* button = card ? card->gameObject().getComponent<CStageButton>() : nullptr)
+        button->refuseLocked();
+    if (sounder && lockedSound)
+        sounder->playOneShot(lockedSound, 1.5f);
 }
 
 namespace {

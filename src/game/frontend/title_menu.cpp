@@ -5,6 +5,7 @@
 #include "game/progress/assist_speed.h"
 #include "game/progress/progress_keeper.h"
 #include "game/view/grain_setting.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -27,6 +28,14 @@ constexpr Vec3 kHidden{-10000, -10000, 0};
 constexpr float kTitleAlpha = 0.77254903f;
 /// UI x of the settings' CONTROLS button while the full screen's button stands left of it.
 constexpr float kControlsBesideFullscreenX = 170;
+/// From the outer page marks to the stage select's arrows, in UI units.
+constexpr float kArrowGap = 70;
+/// Where the settings' outer buttons stand from the middle: at most, and at least (they would
+/// meet the middle one).
+constexpr float kSettingsRowSpread = 330;
+constexpr float kSettingsRowLeast = 290;
+/// The start prompt pulses between this and full, never out of sight.
+constexpr float kPromptLeast = 0.35f;
 
 template <class T>
 T* componentBelow(GameObject* from, std::string_view name)
@@ -73,6 +82,7 @@ void CUI::awake()
     collect(_StageSelect, _StageSelectUILabels);
     collect(_Setting, _SettingUISprits);
     collect(_Setting, _SettingUILabels);
+    collect(_Setting, _SettingUISliders);
     collect(_Exit, _ExitUISprites);
     collect(_Exit, _ExitUILabels);
     collect(_Controls, _ControlsUISprites);
@@ -144,6 +154,8 @@ void CUI::awake()
     for (auto* list : {&_StageSelectUILabels, &_SettingUILabels, &_ExitUILabels, &_ControlsUILabels})
         for (UILabel* l : *list)
             l->setAlpha(0);
+    for (UISlider* s : _SettingUISliders)
+        s->setAlpha(0);
 
     for (std::size_t i = 0; i < percent_str.size(); ++i)
         percent_str[i] = std::to_string(i) + "%";
@@ -185,10 +197,20 @@ void CUI::layout()
         if (auto* backdrop = componentBelow<UISprite>(screen, "Backdrop"))
             backdrop->setSize({W + 8, H + 8});
     }
-    if (GameObject* prev = _StageSelect ? Etc::getChildGameObject(_StageSelect, "PrevButton") : nullptr)
-        prev->transform().setLocalPosition({80 - W / 2 + Etc::fSafeLeft, prev->transform().localPosition().y, 0});
-    if (GameObject* next = _StageSelect ? Etc::getChildGameObject(_StageSelect, "NextButton") : nullptr)
-        next->transform().setLocalPosition({W / 2 - 80 - Etc::fSafeRight, next->transform().localPosition().y, 0});
+    // The arrows flank the page marks under the row, clear of the cards at any width.
+    if (_StagePageMark.front() && _StagePageMark.back()) {
+        const Vec3 first = _StagePageMark.front()->transform().localPosition();
+        const Vec3 last = _StagePageMark.back()->transform().localPosition();
+        if (GameObject* prev = Etc::getChildGameObject(_StageSelect, "PrevButton"))
+            prev->transform().setLocalPosition({first.x - kArrowGap, first.y, 0});
+        if (GameObject* next = Etc::getChildGameObject(_StageSelect, "NextButton"))
+            next->transform().setLocalPosition({last.x + kArrowGap, last.y, 0});
+    }
+    // The settings' row of three buttons closes in on a narrow view rather than leave it.
+    const float rowSpread = std::max(kSettingsRowLeast, std::min(kSettingsRowSpread, W / 2 - 150));
+    for (const auto& [name, side] : {std::pair{"GoogleButton", -1.0f}, std::pair{"ValdorButton", 1.0f}})
+        if (GameObject* button = _Setting ? Etc::getChildGameObject(_Setting, name) : nullptr)
+            button->transform().setLocalPosition({side * rowSpread, button->transform().localPosition().y, 0});
     if (auto* tap = componentBelow<UIBoxCollider>(_Main, "TabToStart"))
         tap->setSize({W, H * 0.5f, 0});
     if (UIPanel* panel = StageMenu ? StageMenu->getComponent<UIPanel>() : nullptr)
@@ -342,6 +364,12 @@ bool CUI::changeSceneAlpha(int _SceneNumber, float val)
         l->setAlpha(std::clamp(l->alpha() + val, 0.0f, 1.0f));
         sum += l->alpha();
     }
+    if (_SceneNumber == DEF_SCENE_SETTING) {
+        for (UISlider* s : _SettingUISliders) {
+            s->setAlpha(std::clamp(s->alpha() + val, 0.0f, 1.0f));
+            sum += s->alpha();
+        }
+    }
     if (stageSelect) {
         const int cleared = keeper() ? keeper()->mProgress.data.iClearStageCount : 0;
         for (int i = 0; i < STAGE_COUNT; ++i) {
@@ -370,7 +398,7 @@ void CUI::processMain()
     if (iScene == DEF_SCENE_MAIN) {
         changeSceneAlpha(DEF_SCENE_MAIN, dt);
         if (_MainTabToStart)
-            _MainTabToStart->setAlpha(std::fabs(std::sin(1.5f * gameTime())));
+            _MainTabToStart->setAlpha(kPromptLeast + (1 - kPromptLeast) * std::fabs(std::sin(1.5f * gameTime())));
     } else if (changeSceneAlpha(DEF_SCENE_MAIN, -dt)) {
         place(_Main, kHidden);
     }
@@ -606,6 +634,7 @@ void CUI::AD_Complate()
 void registerCUI(ComponentRegistry& registry)
 {
     registry.add(Schema<CUI>("CUI")
+                     .field("lockedSound", &CUI::lockedSound)
                      .op<&CUI::Button_TabToStart>("Button_TabToStart")
                      .op<&CUI::Button_Setting>("Button_Setting")
                      .op<&CUI::Button_BackButton>("Button_BackButton")

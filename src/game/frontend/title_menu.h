@@ -15,6 +15,7 @@
 
 namespace gloam {
 
+class AudioClip;
 class AudioSource;
 class CControlsScreen;
 class ComponentRegistry;
@@ -57,6 +58,8 @@ public:
     std::array<UISprite*, STAGE_COUNT> StageHintMarks{};
     std::vector<UISprite*> _SettingUISprits;
     std::vector<UILabel*> _SettingUILabels;
+    /// The settings' sliders, which fade with the rest of their screen.
+    std::vector<UISlider*> _SettingUISliders;
     std::array<UISprite*, 6> _StagePageMark{};
     std::vector<UISprite*> _ExitUISprites;
     std::vector<UILabel*> _ExitUILabels;
@@ -92,6 +95,8 @@ public:
     /// while the speed is below 100 %).
     UILabel* _SettingAssistVal = nullptr;
     UILabel* _StageSelectAssistNote = nullptr;
+    /// Played when a locked stage is pressed (scene data).
+    AudioClip* lockedSound = nullptr;
 
     void awake() override;
     void start() override;
@@ -142,6 +147,8 @@ public:
     static std::string sceneForStage(int stageIndex, int chapter1, int chapter2, int chapter3);
     /// The common steps of the 24 presses.
     void pressStage(int stageIndex);
+    /// A press on a locked stage: its card shakes, its lock lights and a latch rattles.
+    void refuseStage(int stageIndex);
     void pressStage1_1() { pressStage(0); }
     void pressStage1_2() { pressStage(1); }
     void pressStage1_3() { pressStage(2); }

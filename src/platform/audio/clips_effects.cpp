@@ -370,6 +370,18 @@ Pcm beatTick()
     return finish(std::move(s), 0.45f, 0.02);
 }
 
+// A locked stage pressed on the title: the padlock's shackle rattles twice in its body.
+Pcm stageLocked()
+{
+    Rng rng(121);
+    std::vector<float> s = silence(0.32);
+    addClick(s, 0, 0.35, 1250, rng);
+    addThud(s, 0, 180, 0.35, 0.02);
+    addClick(s, 0.11, 0.3, 1100, rng);
+    addThud(s, 0.11, 160, 0.3, 0.02);
+    return finish(std::move(s), 0.45f, 0.05);
+}
+
 // Story answers.
 
 /// One bark: a gliding buzz through a dog's mouth.
@@ -450,6 +462,7 @@ constexpr Recipe kEffects[] = {
     {"presser", false, presser},
     {"beat-tick", false, beatTick},
     {"boat-engine", true, boatEngine},
+    {"stage-locked", false, stageLocked},
     {"answer-dog", false, answerDog},
     {"answer-piano", false, answerPiano},
 };

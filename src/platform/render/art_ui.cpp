@@ -93,6 +93,21 @@ void paintExit(Canvas& c)
     });
 }
 
+// The settings: a cog with eight teeth and a hole.
+void paintSettings(Canvas& c)
+{
+    disc(c, [](Vec2 q) {
+        constexpr float kTooth = 2 * 3.14159265f / 8;
+        const float a = std::atan2(q.y, q.x);
+        const float nearest = std::round(a / kTooth) * kTooth;
+        const float cs = std::cos(-nearest), sn = std::sin(-nearest);
+        const Vec2 r{q.x * cs - q.y * sn, q.x * sn + q.y * cs};
+        const float body = q.length() - 0.33f;
+        const float tooth = sdBox(r, {0.38f, 0}, {0.1f, 0.075f}, 0.02f);
+        return std::max(std::min(body, tooth), -(q.length() - 0.13f));
+    });
+}
+
 /// A five-pointed star of outer radius r about the origin; inner points at r * inner.
 float sdStar(Vec2 p, float r, float inner)
 {
@@ -368,6 +383,7 @@ constexpr std::array kUi{
     SpriteArt{"pause", Kind::Picture, paintPause},
     SpriteArt{"play", Kind::Picture, paintPlay},
     SpriteArt{"exit", Kind::Picture, paintExit},
+    SpriteArt{"settings", Kind::Picture, paintSettings},
     SpriteArt{"achievement-earned", Kind::Picture, paintAchievementEarned},
     SpriteArt{"achievement-locked", Kind::Picture, paintAchievementLocked},
     SpriteArt{"restart", Kind::Picture, paintRestart},

@@ -12,6 +12,8 @@
 #include "platform/services/local_game_services.h"
 #include "platform/ui/ui.h"
 
+#include <cmath>
+
 namespace gloam::test {
 namespace {
 
@@ -149,6 +151,64 @@ TEST_F(MenuTest, LockedStagesAndPressesOutsideTheScreenDoNothing)
     menu.pressStage1_1();
     EXPECT_EQ(menu.iScene, CUI::DEF_SCENE_SETTING);
     EXPECT_TRUE(menu.strLoadGameStageName.empty());
+}
+
+TEST_F(MenuTest, ALockedStageAnswersAPressWithAShakeAndItsLockLit)
+{
+    CSaveGame::SaveData one;
+    one.iClearStageCount = 1;
+    one.iStoryChapter1Number = 0;
+    CUI& menu = openMenu(one);
+    menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+    t.frames(70); // faded in
+    ASSERT_NE(menu.lockedSound, nullptr) << "the scene names the latch's sound";
+    auto* locked = menu.Stages[2]->gameObject().getComponent<CStageButton>();
+    auto* open = menu.Stages[1]->gameObject().getComponent<CStageButton>();
+    UISprite* lock = menu.StageLocks[2];
+    ASSERT_TRUE(lock->gameObject().activeSelf());
+    ASSERT_EQ(lock->alpha(), 1);
+
+    menu.pressStage1_3(); // index 2 > 1
+    t.frames(3);
+    EXPECT_NE(locked->transform().localEulerAngles().z, 0) << "the card shakes";
+    EXPECT_LT(lock->color().b, 0.8f) << "the lock lights warm";
+    EXPECT_GT(lock->transform().localScale().x, 1.05f);
+    EXPECT_EQ(lock->alpha(), 1) << "the fade keeps its alpha";
+    EXPECT_EQ(open->transform().localEulerAngles().z, 0);
+    EXPECT_TRUE(menu.strLoadGameStageName.empty());
+
+    t.frames(60); // past the answer's 0.6 s of game time
+    EXPECT_EQ(locked->transform().localEulerAngles().z, 0);
+    EXPECT_EQ(lock->color().r, 1);
+    EXPECT_EQ(lock->color().b, 1);
+    EXPECT_FLOAT_EQ(lock->transform().localScale().x, 1);
+
+    // A refused press starts no guard time: an open stage is taken at once after it.
+    menu.pressStage1_3();
+    menu.pressStage1_2();
+    EXPECT_EQ(menu.strLoadGameStageName, "1-2");
+    EXPECT_EQ(open->transform().localEulerAngles().z, 0);
+}
+
+TEST_F(MenuTest, TheSettingsSlidersFadeWithTheirScreen)
+{
+    CUI& menu = openMenu();
+    UILabel* name = Etc::getChildGameObject(menu._Setting, "VolumeName")->getComponent<UILabel>();
+    ASSERT_FALSE(menu._SettingUISliders.empty());
+    for (UISlider* slider : menu._SettingUISliders)
+        EXPECT_EQ(slider->alpha(), 0) << "hidden with the screen";
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    t.frames(20);
+    for (UISlider* slider : menu._SettingUISliders)
+        EXPECT_FLOAT_EQ(slider->alpha(), name->alpha());
+    t.frames(60);
+    EXPECT_FLOAT_EQ(menu._SettingVolumeSlider->alpha(), 1);
+    key(Key::Escape);
+    t.frames(10);
+    EXPECT_GT(name->alpha(), 0);
+    EXPECT_LT(name->alpha(), 1);
+    for (UISlider* slider : menu._SettingUISliders)
+        EXPECT_FLOAT_EQ(slider->alpha(), name->alpha()) << "out with the screen, not over the title";
 }
 
 TEST_F(MenuTest, PressesWithinThreeSecondsOfAnAcceptedOneAreIgnored)
@@ -358,6 +418,25 @@ TEST_F(MenuTest, CornersAndRowFollowTheViewSizeAndItsSafeArea)
         EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._Main, "Main_backbutton")->transform().localPosition().x, r.backX);
         EXPECT_FLOAT_EQ(Etc::getChildGameObject(menu._StageSelect, "Stage_backbutton")->transform().localPosition().y, r.stageBackY);
         EXPECT_FLOAT_EQ(menu.StageMenu->getComponent<UIPanel>()->clipSize().x, r.clip);
+        // The gear is whole inside the view and its safe area, as the exit opposite is.
+        auto* gear = Etc::getChildGameObject(menu._Main, "SettingButton")->getComponent<UISprite>();
+        EXPECT_LE(gear->transform().position().x + gear->width() / 2, r.clip / 2 - Etc::fSafeRight);
+        // With the row on 1-1, neither arrow lies on a card.
+        menu.ChangeScene(CUI::DEF_SCENE_STAGE_SELECT);
+        t.frames(30);
+        for (const char* arrow : {"PrevButton", "NextButton"}) {
+            auto* a = Etc::getChildGameObject(menu._StageSelect, arrow)->getComponent<UISprite>();
+            const Vec3 at = a->transform().position();
+            for (int k = 0; k < 3; ++k) {
+                UISprite* card = menu.Stages[static_cast<std::size_t>(k)];
+                const Vec3 c = card->transform().position();
+                const float scale = card->transform().localScale().x;
+                const bool apart = std::fabs(at.x - c.x) > (a->width() + card->width() * scale) / 2
+                    || std::fabs(at.y - c.y) > (a->height() + card->height() * scale) / 2;
+                EXPECT_TRUE(apart) << arrow << " on the card of stage " << k << " at " << r.width << "x" << r.height;
+            }
+        }
+        menu.ChangeScene(CUI::DEF_SCENE_MAIN);
     }
     t.engine().screen() = {1280, 720};
     Etc::ScreenResized();

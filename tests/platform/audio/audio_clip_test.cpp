@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, NamedClip,
 
 TEST(AudioClips, TheLibraryNamesEveryClipItMakesAndNoOther)
 {
-    EXPECT_EQ(AudioLibrary::names().size(), 26u);
+    EXPECT_EQ(AudioLibrary::names().size(), 27u);
     for (std::string_view name : AudioLibrary::names())
         EXPECT_TRUE(AudioLibrary::knows(name)) << name;
     EXPECT_FALSE(AudioLibrary::knows("footstep-snow"));
