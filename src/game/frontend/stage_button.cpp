@@ -1,10 +1,10 @@
 #include "game/frontend/stage_button.h"
 
+#include "game/helpers.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/data/schema.h"
-#include "game/helpers.h"
 #include "platform/ui/ui_panel.h"
 #include "platform/ui/ui_sprite.h"
 

@@ -397,8 +397,10 @@ void CUI::processMain()
     const float dt = engine().time().deltaTime();
     if (iScene == DEF_SCENE_MAIN) {
         changeSceneAlpha(DEF_SCENE_MAIN, dt);
+        // The pulse rides on the screen's own fade in, so the prompt comes in with the title.
+        const float shown = character ? character->color.a : 1.0f;
         if (_MainTabToStart)
-            _MainTabToStart->setAlpha(kPromptLeast + (1 - kPromptLeast) * std::fabs(std::sin(1.5f * gameTime())));
+            _MainTabToStart->setAlpha(shown * (kPromptLeast + (1 - kPromptLeast) * std::fabs(std::sin(1.5f * gameTime()))));
     } else if (changeSceneAlpha(DEF_SCENE_MAIN, -dt)) {
         place(_Main, kHidden);
     }

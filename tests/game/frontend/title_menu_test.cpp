@@ -211,6 +211,25 @@ TEST_F(MenuTest, TheSettingsSlidersFadeWithTheirScreen)
         EXPECT_FLOAT_EQ(slider->alpha(), name->alpha()) << "out with the screen, not over the title";
 }
 
+TEST_F(MenuTest, TheStartPromptPulsesInSightAndComesInWithTheTitle)
+{
+    CUI& menu = openMenu();
+    t.frames(80);
+    float least = 1, most = 0;
+    for (int i = 0; i < 150; ++i) { // 2.4 s of game time, more than one pulse
+        t.frames(1);
+        least = std::min(least, menu._MainTabToStart->alpha());
+        most = std::max(most, menu._MainTabToStart->alpha());
+    }
+    EXPECT_NEAR(least, 0.35f, 0.02f);
+    EXPECT_NEAR(most, 1, 0.02f);
+    menu.ChangeScene(CUI::DEF_SCENE_SETTING);
+    t.frames(80);
+    menu.ChangeScene(CUI::DEF_SCENE_MAIN);
+    t.frames(1);
+    EXPECT_LT(menu._MainTabToStart->alpha(), 0.05f) << "not over the settings as they fade out";
+}
+
 TEST_F(MenuTest, PressesWithinThreeSecondsOfAnAcceptedOneAreIgnored)
 {
     CSaveGame::SaveData two;
