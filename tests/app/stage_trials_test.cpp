@@ -41,8 +41,6 @@ struct KnownFault {
 const std::vector<KnownFault> kKnownFaults = {
     {"2-4", "2-4: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
     {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps", "replay_at_30fps"}},
-    {"sandbox-stage", "sandbox-stage: too thin a margin: its solution fails at this rate",
-     {"at_30fps", "replay_at_30fps"}},
     {"2-1", "2-1: cheese: waiting out part of the lamp's beat, then running right, needs no shelter",
      {"right_after_4s", "right_after_5s", "right_after_6s", "right_jump_after_3s", "right_jump_after_4s",
       "right_jump_after_5s", "right_jump_after_6s", "right_mash_after_4s", "right_mash_after_6s",
