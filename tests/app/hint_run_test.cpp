@@ -20,7 +20,8 @@ using gloam::test::TempFolder;
 // panel's restart left of the middle, the pause panel's hint in the middle of its three.
 const Json kPause = {0.96875, 0.9306};
 const Json kRestart = {0.375, 0.5417};
-const Json kHint = {0.5, 0.5417};
+// The second of the pause panel's four buttons: 145 UI units left of the middle of 1280.
+const Json kHint = {0.3867, 0.5417};
 
 Json summaryOf(const std::string& out)
 {

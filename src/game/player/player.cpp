@@ -127,6 +127,15 @@ void CPlayer::init()
         PlayerBaseBody->setEnabled(true);
 }
 
+void CPlayer::prepareRestart()
+{
+    UncatchObject(false);
+    detach();
+    transform().setLocalRotation(Quat::identity());
+    _velocity = {};
+    wantJump = false;
+}
+
 // ---- Ticks ----
 
 void CPlayer::update()

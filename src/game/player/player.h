@@ -171,6 +171,9 @@ public:
 
     /// Reset for a new life: at creation and on every respawn.
     void init();
+    /// Before a restart that comes while the player lives: it lets go of what it holds, leaves
+    /// any carrier and stands still, as a death would have left it, so that init starts it afresh.
+    void prepareRestart();
 
     // Input requests.
     void setMove(bool _bRight);

@@ -118,10 +118,8 @@ void CGame::update()
         placeButtons();
         placePanels();
     }
-    // Once the player is on its way through the exit door the clear is certain, and leaving
-    // would lose it: the back key is not read from then on.
-    const bool clearing = !SceneStart || (player && player->isMovingToDoor());
-    if (!clearing && e.input().backKeyDown()) {
+    // Leaving once the clear is certain would lose it: the back key is not read from then on.
+    if (!isClearing() && e.input().backKeyDown()) {
         e.time().setTimeScale(kPlayTimeScale);
         e.loadScene("Main");
         return;
@@ -165,6 +163,8 @@ void CGame::update()
     }
     processTouch();
 }
+
+bool CGame::isClearing() const { return !SceneStart || (player && player->isMovingToDoor()); }
 
 void CGame::respawn()
 {
@@ -334,6 +334,7 @@ void registerCGame(ComponentRegistry& registry)
                      .op<&CGame::OnPuase>("OnPuase")
                      .op<&CGame::onClickPlayButton>("onClickPlayButton")
                      .op<&CGame::onClickExitButton>("onClickExitButton")
+                     .op<&CGame::onClickRestartButton>("onClickRestartButton")
                      .op<&CGame::onClickRestart>("onClickRestart")
                      .op<&CGame::onClickContinue>("onClickContinue")
                      .op<&CGame::AD_Complate>("AD_Complate")

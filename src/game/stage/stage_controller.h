@@ -75,6 +75,9 @@ public:
     void OnPuase();
     void onClickPlayButton();
     void onClickExitButton();
+    /// Pause panel: the stage afresh from its start, as the retry panel's restart gives it, with
+    /// the panel closing; once the walk into the exit door has begun, only a resume.
+    void onClickRestartButton();
     /// Retry panel: from the stage start, with every checkpoint's objects reset.
     void onClickRestart();
     /// Retry panel: from the last checkpoint, after a rewarded advert.
@@ -96,6 +99,8 @@ public:
     CPlayer* stagePlayer() const { return player; }
     Camera* stageCamera() const { return c; }
     bool isStageCleared() const { return !SceneStart; }
+    /// The walk into the exit door or the closing fade has begun: the clear is certain.
+    bool isClearing() const;
     int moveTouchId() const { return iMoveTouchId; }
     bool moveTouchRightward() const { return moveTouchRight; }
     bool retryWanted() const { return isShowRetry; }
@@ -117,13 +122,14 @@ private:
     void respawn();
     void initHierarchy(GameObject& object);
     void collectHierarchy(GameObject& object);
+    /// The pause panel's buttons in a row across the middle, whichever of them show, spaced for
+    /// the view's width.
+    void placePauseButtons();
     void setPauseAlpha(float a);
     void setRetryAlpha(float a);
     /// Closes the retry panel (by its fade) and hides the lives panel at once.
     void hideRetryAndLives();
     void setControlButtonsAlpha(float a);
-    /// The pause panel's buttons in a row, centred, whichever of them the stage has.
-    void placePauseButtons();
     /// One more hint in the save record, for this stage.
     void recordHint();
 
@@ -162,6 +168,8 @@ private:
     UILabel* exitLabel = nullptr;
     UISprite* hintSprite_ = nullptr;
     UILabel* hintLabel_ = nullptr;
+    UISprite* restartButtonSprite_ = nullptr;
+    UILabel* restartButtonLabel_ = nullptr;
     bool isShowPause = false;
     float fShowPauseTime = 0;
 

@@ -12,6 +12,8 @@
 #include "platform/ui/ui_sprite.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace gloam {
 
@@ -60,14 +62,18 @@ void stretchBackdrop(UIWidget* filter, float ownScaleX)
     t.setLocalScale(s);
 }
 
-/// The pause panel's buttons, left to right, each with its label below it: a row of three or four.
+/// The pause panel's buttons, left to right, each with its label below it: three, or four with the hint.
 struct PanelButton {
     std::string_view button;
     std::string_view label;
 };
-constexpr PanelButton kPauseButtons[] = {{"Play", "P_Label"}, {"Hint", "H_Label"}, {"Exit", "E_Label"}};
-/// UI units between the buttons' centres, and their height and their labels' on the panel.
-constexpr float kPauseButtonStep = 230;
+constexpr PanelButton kPauseButtons[] = {{"Play", "P_Label"}, {"Hint", "H_Label"}, {"Restart", "R_Label"}, {"Exit", "E_Label"}};
+/// UI units between the buttons' centres on a wide view, and the least room a button needs
+/// (its 150 units and a gap); on a narrower view the row closes up, then shrinks.
+constexpr float kPauseButtonStep = 320;
+constexpr float kPauseButtonRoom = 200;
+/// Kept clear at either side of the row.
+constexpr float kPauseRowMargin = 60;
 constexpr float kPauseButtonY = 30;
 constexpr float kPauseLabelY = -80;
 
@@ -113,6 +119,8 @@ void CGame::setUpPauseUI()
     playLabel = widgetNamed<UILabel>(PauseUI, "P_Label");
     exitSprite = widgetNamed<UISprite>(PauseUI, "Exit");
     exitLabel = widgetNamed<UILabel>(PauseUI, "E_Label");
+    restartButtonSprite_ = widgetNamed<UISprite>(PauseUI, "Restart");
+    restartButtonLabel_ = widgetNamed<UILabel>(PauseUI, "R_Label");
     hintSprite_ = widgetNamed<UISprite>(PauseUI, "Hint");
     hintLabel_ = widgetNamed<UILabel>(PauseUI, "H_Label");
     PauseUIfilter = widgetNamed<UIWidget>(PauseUI, "filter2");
@@ -121,6 +129,7 @@ void CGame::setUpPauseUI()
     pauseButton = engine().find("PauseButton");
     tintOff(PauseUI, "Play");
     tintOff(PauseUI, "Exit");
+    tintOff(PauseUI, "Restart");
     tintOff(PauseUI, "Hint");
     placePauseButtons();
     setPauseAlpha(1);
@@ -139,6 +148,36 @@ void CGame::placePanels()
         pauseButton->transform().setLocalPosition({w * 0.5f - 40 - Etc::fSafeRight, h * 0.5f - 50 - Etc::fSafeTop, 0});
     stretchBackdrop(RetryUIfilter, retryBackdropScaleX_);
     stretchBackdrop(PauseUIfilter, pauseBackdropScaleX_);
+    placePauseButtons();
+}
+
+void CGame::placePauseButtons()
+{
+    GameObject* buttons[std::size(kPauseButtons)] = {};
+    GameObject* labels[std::size(kPauseButtons)] = {};
+    std::size_t count = 0;
+    for (const PanelButton& b : kPauseButtons) {
+        GameObject* button = lastNamed(PauseUI, b.button);
+        if (!button || !button->activeSelf())
+            continue;
+        labels[count] = lastNamed(PauseUI, b.label);
+        buttons[count++] = button;
+    }
+    if (count == 0)
+        return;
+    const float n = static_cast<float>(count);
+    const float step = std::min(kPauseButtonStep, (Etc::fScreenWidth - 2 * kPauseRowMargin) / n);
+    // A window too narrow for the row shrinks the buttons with their labels rather than overlap them.
+    const float scale = std::clamp(step / kPauseButtonRoom, 0.1f, 1.0f);
+    for (std::size_t i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * step;
+        buttons[i]->transform().setLocalPosition({x, kPauseButtonY, 0});
+        buttons[i]->transform().setLocalScale({scale, scale, 1});
+        if (labels[i]) {
+            labels[i]->transform().setLocalPosition({x, kPauseLabelY * scale, 0});
+            labels[i]->transform().setLocalScale({scale, scale, 1});
+        }
+    }
 }
 
 void CGame::processHpUI()
@@ -263,26 +302,6 @@ void CGame::hideRetryAndLives()
         HPUI->setActive(false);
 }
 
-void CGame::placePauseButtons()
-{
-    GameObject* shown[std::size(kPauseButtons)] = {};
-    GameObject* labels[std::size(kPauseButtons)] = {};
-    std::size_t count = 0;
-    for (const PanelButton& b : kPauseButtons) {
-        GameObject* button = lastNamed(PauseUI, b.button);
-        if (!button || !button->activeSelf())
-            continue;
-        labels[count] = lastNamed(PauseUI, b.label);
-        shown[count++] = button;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kPauseButtonStep;
-        shown[i]->transform().setLocalPosition({x, kPauseButtonY, 0});
-        if (labels[i])
-            labels[i]->transform().setLocalPosition({x, kPauseLabelY, 0});
-    }
-}
-
 void CGame::processPauseUI()
 {
     if (isShowPause || !PauseUI || !PauseUI->activeSelf())
@@ -328,6 +347,19 @@ void CGame::onClickPlayButton()
     PlaySound();
 }
 
+void CGame::onClickRestartButton()
+{
+    // Once the clear is certain a restart would lose it: the button only resumes then.
+    const bool clearing = isClearing();
+    onClickPlayButton();
+    if (clearing || !player)
+        return;
+    onClickRestart();
+    isShowHp = false;
+    player->prepareRestart();
+    respawn();
+}
+
 void CGame::onClickExitButton()
 {
     engine().time().setTimeScale(kPlayTimeScale);
@@ -338,6 +370,7 @@ void CGame::setPauseAlpha(float a)
 {
     for (UIWidget* w : {static_cast<UIWidget*>(playSprite), static_cast<UIWidget*>(playLabel),
                         static_cast<UIWidget*>(exitSprite), static_cast<UIWidget*>(exitLabel),
+                        static_cast<UIWidget*>(restartButtonSprite_), static_cast<UIWidget*>(restartButtonLabel_),
                         static_cast<UIWidget*>(hintSprite_), static_cast<UIWidget*>(hintLabel_), PauseUIfilter})
         setAlpha(w, a);
 }

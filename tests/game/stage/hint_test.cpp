@@ -150,9 +150,10 @@ TEST_F(Hint, AStageWithoutAWayHasNoHintButton)
     game->OnPuase();
     EXPECT_FALSE(find("Hint")->activeSelf());
     EXPECT_FALSE(find("H_Label")->activeSelf());
-    // Resume and exit share the row.
-    EXPECT_FLOAT_EQ(find("Play")->transform().localPosition().x, -115);
-    EXPECT_FLOAT_EQ(find("Exit")->transform().localPosition().x, 115);
+    // Resume, restart and exit share the row.
+    EXPECT_FLOAT_EQ(find("Play")->transform().localPosition().x, -320);
+    EXPECT_FLOAT_EQ(find("Restart")->transform().localPosition().x, 0);
+    EXPECT_FLOAT_EQ(find("Exit")->transform().localPosition().x, 320);
     game->onClickHintButton();
     EXPECT_FALSE(game->hintGhost()->isShowing());
 }

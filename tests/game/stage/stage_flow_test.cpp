@@ -256,9 +256,9 @@ TEST_F(StageFlow, TappingPlayResumesWithoutMovingThePlayer)
     pastTheFade();
     float x = player->transform().position().x;
     game->OnPuase();
-    touch(0, TouchPhase::Began, -160, 30); // on Play, left of the centre
+    touch(0, TouchPhase::Began, -320, 30); // on Play, left of the centre
     EXPECT_EQ(game->moveTouchId(), -1);
-    touch(0, TouchPhase::Ended, -160, 30);
+    touch(0, TouchPhase::Ended, -320, 30);
     ASSERT_FALSE(game->pauseShown()) << "the tap clicked Play";
     frames(20);
     EXPECT_FALSE(player->isMoving());
@@ -277,9 +277,9 @@ TEST_F(StageFlow, ResumingFlickersNothing)
     ASSERT_TRUE(controller->isGrounded());
     game->OnPuase();
     frames(5);
-    touch(0, TouchPhase::Began, -160, 30);
+    touch(0, TouchPhase::Began, -320, 30);
     // The click comes in a frame whose time step was taken while paused: it lasts no time.
-    touch(0, TouchPhase::Ended, -160, 30);
+    touch(0, TouchPhase::Ended, -320, 30);
     ASSERT_FALSE(player->isGamePause);
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(controller->isGrounded()) << "frame " << i << " after the click";
