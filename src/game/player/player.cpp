@@ -14,6 +14,7 @@
 #include "platform/data/schema.h"
 #include "platform/physics/physics.h"
 #include "platform/render/material.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace gloam {
 
@@ -47,6 +48,10 @@ void CPlayer::awake()
     PlayerLightCollider = engine().find("PlayerLightCollider");
     PlayerBoxCollider = self.getComponent<BoxCollider2D>();
     GameObject* baseBody = Etc::getChildGameObject(&self, "BaseBody");
+    // Optional: without it an empty press is only heard.
+    emptyHand_ = Etc::getChildGameObject(&self, "EmptyHand");
+    emptyHandSprite_ = emptyHand_ ? emptyHand_->getComponent<SpriteRenderer>() : nullptr;
+    expectEmptyHandScale();
     PlayerBaseBody = baseBody ? baseBody->getComponent<CircleCollider2D>() : nullptr;
     // The follow component belongs to the stage objects; it is reached by its registered name.
     if (PlayerLightCollider)
@@ -125,6 +130,9 @@ void CPlayer::init()
         PlayerBoxCollider->setEnabled(true);
     if (PlayerBaseBody)
         PlayerBaseBody->setEnabled(true);
+    actionKept_ = false;
+    if (emptyHand_)
+        emptyHand_->setActive(false);
 }
 
 void CPlayer::prepareRestart()
@@ -147,6 +155,10 @@ void CPlayer::update()
     deltaTime += (engine().time().unscaledDeltaTime() - deltaTime) * 0.1f;
 
     float dt = engine().time().deltaTime();
+    // A press kept through a lock counts once the lock has lifted, if it is still held a frame
+    // after it was made: a tap that comes and goes as the lock lifts is not kept.
+    const bool keptPressDue = actionKept_ && fPlayerMoveStunDelay >= 0 && isCameraShowMe() &&
+                              engine().time().frameCount() > actionKeptFrame_;
     fPlayerMoveStunDelay += dt;
 
     if (bDie)
@@ -157,11 +169,17 @@ void CPlayer::update()
         setCut(fPlayerAlphaCut);
     }
 
+    if (keptPressDue) {
+        actionKept_ = false;
+        setAction();
+    }
+
     processPlayer();
     processPlayerTurn();
     moveToTriggerButton();
     processMoveToDoor();
     processInDoorAnimation();
+    processEmptyHand();
 }
 
 void CPlayer::fixedUpdate()
@@ -233,6 +251,7 @@ void registerCPlayer(ComponentRegistry& registry)
                      .field("sounds", readSounds)
                      .field("iDeathCount", &CPlayer::iDeathCount)
                      .field("WaterFootStepEffect_prefab", &CPlayer::WaterFootStepEffect_prefab)
+                     .field("emptyHandSound", &CPlayer::emptyHandSound)
                      .op<&CPlayer::init>("init")
                      .op<&CPlayer::setMoveCancel>("setMoveCancel")
                      .op<&CPlayer::setJump>("setJump")

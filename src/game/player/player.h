@@ -35,6 +35,7 @@ class Light2D;
 class Material;
 class PhysicsWorld;
 class SmoothFollow;
+class SpriteRenderer;
 
 class CPlayer : public Component {
 public:
@@ -157,6 +158,8 @@ private:
 
 public:
     TemplateRef WaterFootStepEffect_prefab;
+    /// Played when the action button finds nothing to act on.
+    AudioClip* emptyHandSound = nullptr;
 
 private:
     std::array<GameObject*, kFootStepEffectCount> footStepEffect{};
@@ -183,6 +186,8 @@ public:
     void setAction();
     /// The action button's release, drag-out and drag-end.
     void ButtonUncatchObject();
+    /// Drops a press kept through a lock (the stage paused: its release may never be seen).
+    void forgetKeptAction() { actionKept_ = false; }
 
     bool isDie() const { return bDie; }
     int CheckPoint() const { return iCurrentCheckPointNumber; }
@@ -252,6 +257,10 @@ public:
     bool walkingToSwitch() const { return bTriggerPositionMove; }
     bool steppingToGrab() const { return bCatchPositionMove; }
     float stunDelay() const { return fPlayerMoveStunDelay; }
+    /// An action press made while the controls were locked, still held, waiting for them to free.
+    bool actionKept() const { return actionKept_; }
+    /// Seconds since the action button last found nothing, while its answer shows; -1 otherwise.
+    float emptyHandAge() const;
     Vec3 respawnPosition() const { return initPlayerPosition; }
 
 private:
@@ -283,6 +292,13 @@ private:
     void playOnce(int soundIndex);
     float jumpHeightForFrameRate() const;
     void setCut(float value);
+    /// The action button found nothing to act on: the empty hand shows at the reach, and sounds.
+    void answerEmptyHand();
+    void processEmptyHand();
+    /// Remembers a press refused by a lock, until its release.
+    void keepAction();
+    /// The empty hand's pictures are painted for the sizes it grows through (at creation).
+    void expectEmptyHandScale();
 
     PhysicsWorld* physics_ = nullptr;
     SmoothFollow* _camFollow = nullptr;
@@ -297,6 +313,14 @@ private:
     /// The apex the force area the player is in asks for; 0 outside every area.
     float areaJumpHeight_ = 0;
     std::array<int, 4> controllerSubscriptions_{};
+    /// An action press refused by a lock and still held: it counts once the lock lifts.
+    bool actionKept_ = false;
+    /// The frame it was made in.
+    long actionKeptFrame_ = 0;
+    /// The child "EmptyHand": the answer to a press that finds nothing.
+    GameObject* emptyHand_ = nullptr;
+    SpriteRenderer* emptyHandSprite_ = nullptr;
+    float emptyHandTime_ = 0;
 };
 
 void registerCPlayer(ComponentRegistry& registry);

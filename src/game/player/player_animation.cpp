@@ -8,11 +8,27 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
+#include "platform/audio/audio.h"
 #include "platform/render/material.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace gloam {
 
 using State = CPlayer::PlayerBehaviorState;
+
+namespace {
+
+/// How long the empty hand shows, and how far it rises meanwhile.
+constexpr float kEmptyHandSeconds = 0.6f;
+constexpr float kEmptyHandRise = 0.08f;
+/// Where it shows, from the feet: at the grab's reach, at a box's face.
+constexpr Vec2 kEmptyHandAt{0.25f, 0.2f};
+/// It grows a little as it fades.
+constexpr float kEmptyHandFirstScale = 0.85f;
+constexpr float kEmptyHandLastScale = 1.1f;
+
+} // namespace
 
 int CPlayer::state() const
 {
@@ -64,5 +80,49 @@ void CPlayer::Ani_JumpMotionFinish()
         state() == State::Jump)
         setState(State::Fall);
 }
+
+void CPlayer::expectEmptyHandScale()
+{
+    if (!emptyHand_)
+        return;
+    if (RenderSystem* renderer = engine().system<RenderSystem>())
+        renderer->expectScale(*emptyHand_, {kEmptyHandFirstScale, kEmptyHandFirstScale},
+                              {kEmptyHandLastScale, kEmptyHandLastScale});
+}
+
+void CPlayer::answerEmptyHand()
+{
+    if (emptyHandSound && sounder)
+        sounder->playOneShot(emptyHandSound);
+    if (!emptyHand_)
+        return;
+    emptyHandTime_ = 0;
+    emptyHand_->setActive(true);
+    if (emptyHandSprite_)
+        emptyHandSprite_->flipX = !bMoveRight;
+    processEmptyHand();
+}
+
+void CPlayer::processEmptyHand()
+{
+    if (!emptyHand_ || !emptyHand_->activeSelf())
+        return;
+    if (emptyHandTime_ >= kEmptyHandSeconds) {
+        emptyHand_->setActive(false);
+        return;
+    }
+    float k = emptyHandTime_ / kEmptyHandSeconds;
+    // Child of the player: its offsets in the player's own units.
+    float side = bMoveRight ? 1.0f : -1.0f;
+    emptyHand_->transform().setLocalPosition(
+        {side * kEmptyHandAt.x / _scale.x, (kEmptyHandAt.y + kEmptyHandRise * k) / _scale.y, 0});
+    float grow = kEmptyHandFirstScale + (kEmptyHandLastScale - kEmptyHandFirstScale) * k;
+    emptyHand_->transform().setLocalScale({grow, grow, 1});
+    if (emptyHandSprite_)
+        emptyHandSprite_->color.a = (1 - k) * (1 - k);
+    emptyHandTime_ += engine().time().deltaTime();
+}
+
+float CPlayer::emptyHandAge() const { return emptyHand_ && emptyHand_->activeSelf() ? emptyHandTime_ : -1; }
 
 } // namespace gloam

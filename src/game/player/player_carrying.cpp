@@ -29,6 +29,7 @@ constexpr float kSideRayHeight = 0.1f;
 
 void CPlayer::ButtonUncatchObject()
 {
+    actionKept_ = false;
     UncatchObject(true);
 }
 
@@ -42,13 +43,18 @@ void CPlayer::grabInFront()
     RaycastHit2D forward = physics_->raycast(origin, ahead, 1, grabbable);
     RaycastHit2D backward = physics_->raycast(origin, -ahead, 1, grabbable);
     // No room behind to pull into.
-    if (backward && backward.distance < 0.1f)
+    if (backward && backward.distance < 0.1f) {
+        answerEmptyHand();
         return;
+    }
     if (forward && forward.distance < 0.2f) {
         GameObject* item = forward.gameObject();
-        if (item->compareTag("BOX") || item->compareTag("MOVING_CART"))
+        if (item->compareTag("BOX") || item->compareTag("MOVING_CART")) {
             catchObject(item, forward.distance);
+            return;
+        }
     }
+    answerEmptyHand();
 }
 
 void CPlayer::catchObject(GameObject* obj, float distance)

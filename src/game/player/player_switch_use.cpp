@@ -26,26 +26,40 @@ constexpr float kSwitchReuseInterval = 3;
 
 void CPlayer::setAction()
 {
-    if (fPlayerMoveStunDelay < 0 || !_controller || !_controller->isGrounded() || wantJump ||
-        std::fabs(_velocity.y) > 0.5f)
+    if (!_controller)
         return;
+    // Locked (a switch's use, the exit door, a stun): the press is kept while it is held.
+    if (fPlayerMoveStunDelay < 0) {
+        keepAction();
+        return;
+    }
+    if (!_controller->isGrounded() || wantJump || std::fabs(_velocity.y) > 0.5f) {
+        answerEmptyHand();
+        return;
+    }
+    // The camera looks at what a switch drives: kept too.
     if (!isCameraShowMe()) {
         bMove = false;
+        keepAction();
         return;
     }
 
     if (touchTriggerObject) {
-        if (bTriggerPositionMove || engine().time().time() - fButtonPushTime <= kSwitchReuseInterval)
+        if (bTriggerPositionMove)
             return;
+        if (engine().time().time() - fButtonPushTime <= kSwitchReuseInterval) {
+            answerEmptyHand();
+            return;
+        }
         HandSwitch* T = touchTriggerObject->getComponent<HandSwitch>();
         if (!T)
             return;
         bool elevator = touchTriggerObject->compareTag("ELEVATOR");
-        if (elevator && !T->isSwitchEnabled())
-            return;
         // A switch whose next list is empty cannot be worked; an elevator that is off still can.
-        if (T->isNextListEmpty() && (T->IsOn() || !elevator))
+        if ((elevator && !T->isSwitchEnabled()) || (T->isNextListEmpty() && (T->IsOn() || !elevator))) {
+            answerEmptyHand();
             return;
+        }
         fButtonPushTime = engine().time().time();
         setMoveCancel();
         bTriggerPositionMove = true;
@@ -60,6 +74,14 @@ void CPlayer::setAction()
     }
 
     grabInFront();
+}
+
+void CPlayer::keepAction()
+{
+    if (actionKept_)
+        return;
+    actionKept_ = true;
+    actionKeptFrame_ = engine().time().frameCount();
 }
 
 bool CPlayer::isCameraShowMe() const

@@ -1,8 +1,8 @@
 #pragma once
 // Keyboard and game-controller play beside the touch controls, by the player's bindings (by
-// default arrows or A/D move, Space, W or Up jump, E or Shift act while held, P pauses; the
+// default arrows or A/D move, Space, W or Up jump, E or Shift are the hand button, P pauses; the
 // controller's d-pad or stick, A, X or B, Start). They feed the player the same requests as the
-// touch step and the two on-screen buttons.
+// touch step and the two on-screen buttons: a press of the hand acts, its release lets go.
 //
 // A held move key wins over the touch step: while one is held the touch step hands the key's
 // direction to the player instead of its own decision (its finger bookkeeping goes on as usual),

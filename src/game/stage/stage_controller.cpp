@@ -58,6 +58,7 @@ void CGame::awake()
     setUpHpUI();
     setUpRetryUI();
     setUpPauseUI();
+    setUpKeyMark();
     placePanels();
     screenSizeVersion_ = Etc::iScreenSizeVersion;
     e.findComponents(lights_);
@@ -148,6 +149,7 @@ void CGame::update()
     processHpUI();
     processRetryUI();
     processPauseUI();
+    processKeyMark();
     if (player && player->processDieAnimation()) {
         if (player->iDeathCount >= MAX_LIFE) {
             isShowRetry = true;

@@ -11,6 +11,7 @@
 // ghost (stage_hint.cpp).
 #include "game/stage/desktop_controls.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 #include <array>
 #include <string>
@@ -71,6 +72,9 @@ public:
     void processHpUI();
     void processRetryUI();
     void processPauseUI();
+    /// The key taken: its mark flies from the player to the top of the screen and stays there
+    /// while the player holds it.
+    void processKeyMark();
     /// Opens the pause panel (pause button and application pause).
     void OnPuase();
     void onClickPlayButton();
@@ -118,6 +122,9 @@ private:
     void setUpHpUI();
     void setUpRetryUI();
     void setUpPauseUI();
+    void setUpKeyMark();
+    /// Where the key mark rests: left of the pause button.
+    Vec3 keyMarkCorner() const;
     void captureAudio();
     void respawn();
     void initHierarchy(GameObject& object);
@@ -172,6 +179,15 @@ private:
     UILabel* restartButtonLabel_ = nullptr;
     bool isShowPause = false;
     float fShowPauseTime = 0;
+
+    /// The UI object "KeyMark" and its picture.
+    GameObject* keyMark_ = nullptr;
+    UISprite* keyMarkSprite_ = nullptr;
+    /// Seconds since the key was taken, while the mark flies to its corner.
+    float keyMarkTime_ = 0;
+    /// Where the mark set off from, in UI units: above the player as it took the key.
+    Vec3 keyMarkFrom_;
+    bool keyMarkShown_ = false;
 
     GameObject* Controller = nullptr;
     GameObject* ActionButton = nullptr;

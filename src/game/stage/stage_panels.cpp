@@ -7,6 +7,8 @@
 #include "game/stage/hint_ghost.h"
 #include "game/stage/stage_controller.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
 #include "platform/ui/ui_sprite.h"
@@ -61,6 +63,11 @@ void stretchBackdrop(UIWidget* filter, float ownScaleX)
     s.x = ownScaleX * std::max(Etc::fScreenWidth / 1280.0f, 1.0f);
     t.setLocalScale(s);
 }
+
+/// The key mark first swells where the key was taken, then flies to its corner, shrinking.
+constexpr float kKeyMarkPop = 0.25f;
+constexpr float kKeyMarkFlight = 0.85f; // pop included
+constexpr float kKeyMarkPopScale = 1.8f;
 
 /// The pause panel's buttons, left to right, each with its label below it: three, or four with the hint.
 struct PanelButton {
@@ -137,6 +144,68 @@ void CGame::setUpPauseUI()
         PauseUI->setActive(false);
 }
 
+void CGame::setUpKeyMark()
+{
+    keyMark_ = engine().find("KeyMark");
+    keyMarkSprite_ = keyMark_ ? keyMark_->getComponent<UISprite>() : nullptr;
+    if (!keyMark_)
+        return;
+    keyMark_->setActive(false);
+    // Its flight swells it from half its pop to the whole of it and back to its own size.
+    if (RenderSystem* renderer = engine().system<RenderSystem>()) {
+        const float least = 0.5f * kKeyMarkPopScale;
+        renderer->expectScale(*keyMark_, {std::min(least, 1.0f), std::min(least, 1.0f)},
+                              {kKeyMarkPopScale, kKeyMarkPopScale});
+    }
+}
+
+Vec3 CGame::keyMarkCorner() const
+{
+    return {Etc::fScreenWidth * 0.5f - 120, Etc::fScreenHeight * 0.5f - 50, 0};
+}
+
+void CGame::processKeyMark()
+{
+    if (!keyMark_ || !player)
+        return;
+    if (!player->hasKey) {
+        // Taken away with a key put back (a death before its checkpoint, a restart).
+        if (keyMarkShown_) {
+            keyMarkShown_ = false;
+            keyMark_->setActive(false);
+        }
+        return;
+    }
+    if (!keyMarkShown_) {
+        keyMarkShown_ = true;
+        keyMarkTime_ = 0;
+        keyMarkFrom_ = keyMarkCorner();
+        if (c) {
+            Vec3 head = player->transform().position() + Vec3(0, 0.6f, 0);
+            Vec3 v = c->worldToViewportPoint(head);
+            keyMarkFrom_ = {(v.x - 0.5f) * Etc::fScreenWidth, (v.y - 0.5f) * Etc::fScreenHeight, 0};
+        }
+        keyMark_->setActive(true);
+    } else if (keyMarkTime_ >= kKeyMarkFlight) {
+        return; // at rest; placePanels moves it with the corner
+    }
+    keyMarkTime_ = std::min(keyMarkTime_ + engine().time().deltaTime(), kKeyMarkFlight);
+    float scale = kKeyMarkPopScale, ease = 0;
+    if (keyMarkTime_ < kKeyMarkPop) {
+        float k = keyMarkTime_ / kKeyMarkPop;
+        scale = kKeyMarkPopScale * (0.5f + 0.5f * k);
+        setAlpha(keyMarkSprite_, k);
+    } else {
+        float k = (keyMarkTime_ - kKeyMarkPop) / (kKeyMarkFlight - kKeyMarkPop);
+        ease = 1 - (1 - k) * (1 - k) * (1 - k);
+        scale = kKeyMarkPopScale + (1 - kKeyMarkPopScale) * ease;
+        setAlpha(keyMarkSprite_, 1);
+    }
+    Vec3 corner = keyMarkCorner();
+    keyMark_->transform().setLocalPosition(keyMarkFrom_ + (corner - keyMarkFrom_) * ease);
+    keyMark_->transform().setLocalScale({scale, scale, 1});
+}
+
 void CGame::placePanels()
 {
     const float w = Etc::fScreenWidth, h = Etc::fScreenHeight;
@@ -149,6 +218,8 @@ void CGame::placePanels()
     stretchBackdrop(RetryUIfilter, retryBackdropScaleX_);
     stretchBackdrop(PauseUIfilter, pauseBackdropScaleX_);
     placePauseButtons();
+    if (keyMark_ && keyMarkShown_ && keyMarkTime_ >= kKeyMarkFlight)
+        keyMark_->transform().setLocalPosition(keyMarkCorner());
 }
 
 void CGame::placePauseButtons()
@@ -333,8 +404,11 @@ void CGame::OnPuase()
     setControlButtonsAlpha(0);
     setPauseAlpha(1);
     engine().time().setTimeScale(0);
-    if (player)
+    if (player) {
         player->isGamePause = true;
+        // A press held through a lock is let go while paused, unseen.
+        player->forgetKeptAction();
+    }
     stopSound();
 }
 

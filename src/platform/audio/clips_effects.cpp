@@ -206,6 +206,16 @@ Pcm keyPickup()
     return finishWithRoom(std::move(s), 0.55f, 0.4f, 0.8);
 }
 
+// A hand that closes on nothing: the sleeve's swish and a soft tap of the fingers.
+Pcm handEmpty()
+{
+    Rng rng(61);
+    std::vector<float> s = silence(0.22);
+    addNoise(s, 0, 0.16, Biquad::bandpass(1100, 0.9), 0.8, 0.03, 0.035, rng);
+    addThud(s, 0.06, 170, 0.3, 0.02);
+    return finish(std::move(s), 0.3f, 0.05);
+}
+
 // Doors.
 
 Pcm doorOpen()
@@ -452,6 +462,7 @@ constexpr Recipe kEffects[] = {
     {"footstep-wood", false, footstepWood},
     {"landing-wood", false, landingWood},
     {"key-pickup", false, keyPickup},
+    {"hand-empty", false, handEmpty},
     {"door-open", false, doorOpen},
     {"door-close", false, doorClose},
     {"elevator-door-open", false, elevatorDoorOpen},

@@ -162,6 +162,29 @@ void paintRestart(Canvas& c)
     });
 }
 
+// The key the player holds, beside the pause button: a warm key on a soft shade, with no ring,
+// so that it reads as a mark and not as one more button.
+void paintKeyMark(Canvas& c)
+{
+    constexpr Color kGold{0.98f, 0.83f, 0.5f, 1};
+    float w = c.aspect();
+    float r = std::min(w, 1.0f) * 0.5f;
+    Vec2 centre{w / 2, 0.5f};
+    auto key = [&](Vec2 p) {
+        Vec2 q = (p - centre) / r;
+        float ring = std::fabs(sdCircle(q, {-0.36f, 0.0f}, 0.22f)) - 0.085f;
+        float shaft = sdBox(q, {0.16f, 0.0f}, {0.36f, 0.07f});
+        float tooth1 = sdBox(q, {0.44f, -0.13f}, {0.07f, 0.13f});
+        float tooth2 = sdBox(q, {0.22f, -0.11f}, {0.055f, 0.1f});
+        return std::min({ring, shaft, tooth1, tooth2}) * r;
+    };
+    c.shade([&](Vec2 p) {
+        Paint out = paint(kInk.withAlpha(0.5f), Canvas::soft(sdCircle(p, centre, r * 0.8f), r * 0.35f));
+        out = over(paint(kGold.withAlpha(0.35f), Canvas::soft(key(p) - r * 0.05f, r * 0.18f)), out);
+        return over(paint(kGold, c.cover(key(p))), out);
+    });
+}
+
 void paintContinue(Canvas& c)
 {
     disc(c, [](Vec2 q) {
@@ -387,6 +410,7 @@ constexpr std::array kUi{
     SpriteArt{"achievement-earned", Kind::Picture, paintAchievementEarned},
     SpriteArt{"achievement-locked", Kind::Picture, paintAchievementLocked},
     SpriteArt{"restart", Kind::Picture, paintRestart},
+    SpriteArt{"key-mark", Kind::Picture, paintKeyMark},
     SpriteArt{"continue", Kind::Picture, paintContinue},
     SpriteArt{"hint", Kind::Picture, paintHint},
     SpriteArt{"life", Kind::Picture, paintLife},

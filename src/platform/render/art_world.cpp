@@ -271,6 +271,28 @@ void paintKey(Canvas& c)
     silhouette(c, sd, mix(kPale, kRim, 0.3f), kWarmLight, 0.02f);
 }
 
+// The hand that reached and found nothing: an open palm, pale, on a faint glow.
+void paintEmptyHand(Canvas& c)
+{
+    float w = c.aspect();
+    float s = std::min(w, 1.0f) * 0.5f;
+    Vec2 centre{w / 2, 0.5f};
+    auto sd = [&](Vec2 p) {
+        Vec2 q = (p - centre) / s;
+        float palm = sdBox(q, {0.0f, -0.2f}, {0.3f, 0.28f}, 0.14f);
+        float fingers = 1e9f;
+        for (int i = 0; i < 4; ++i) {
+            float x = -0.24f + static_cast<float>(i) * 0.16f;
+            float reach = 0.45f + (i == 1 || i == 2 ? 0.09f : 0.0f);
+            fingers = std::min(fingers, sdSegment(q, {x, -0.02f}, {x, reach}, 0.07f, 0.06f));
+        }
+        float thumb = sdSegment(q, {0.26f, -0.2f}, {0.52f, 0.08f}, 0.075f, 0.06f);
+        return std::min({palm, fingers, thumb}) * s;
+    };
+    c.shade([&](Vec2 p) { return paint(kWarmLight.withAlpha(0.3f), Canvas::soft(sd(p) - 0.08f * s, 0.2f * s)); });
+    c.shade([&](Vec2 p) { return paint(kPale.withAlpha(0.9f), c.cover(sd(p))); });
+}
+
 void paintBattery(Canvas& c)
 {
     float w = c.aspect();
@@ -512,6 +534,7 @@ constexpr std::array kWorld{
     SpriteArt{"door", Kind::Picture, paintDoor},
     SpriteArt{"exit-door", Kind::Picture, paintExitDoor},
     SpriteArt{"key", Kind::Picture, paintKey},
+    SpriteArt{"empty-hand", Kind::Picture, paintEmptyHand},
     SpriteArt{"battery", Kind::Picture, paintBattery},
     SpriteArt{"water", Kind::Picture, paintWater, nullptr, 1.0f, Color::white(), true},
     SpriteArt{"chain", Kind::Picture, paintChain, nullptr, 1.0f, Color::white(), true},

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, NamedClip,
                       ClipCase{"footstep-water", false, 0.05, 0.5}, ClipCase{"landing-water", false, 0.1, 1},
                       ClipCase{"footstep-metal", false, 0.05, 0.5}, ClipCase{"landing-metal", false, 0.1, 1.5},
                       ClipCase{"footstep-wood", false, 0.05, 0.5}, ClipCase{"landing-wood", false, 0.1, 1},
-                      ClipCase{"key-pickup", false, 0.2, 2.5}, ClipCase{"door-open", false, 0.3, 3},
+                      ClipCase{"key-pickup", false, 0.2, 2.5}, ClipCase{"hand-empty", false, 0.05, 0.5},
+                      ClipCase{"door-open", false, 0.3, 3},
                       ClipCase{"door-close", false, 0.2, 2}, ClipCase{"elevator-door-open", false, 0.3, 2},
                       ClipCase{"elevator-door-close", false, 0.3, 2}, ClipCase{"elevator-motor", true, 0.5, 5},
                       ClipCase{"gearstick-on", false, 0.1, 1}, ClipCase{"gearstick-off", false, 0.1, 1},
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(AudioClips, NamedClip,
 
 TEST(AudioClips, TheLibraryNamesEveryClipItMakesAndNoOther)
 {
-    EXPECT_EQ(AudioLibrary::names().size(), 27u);
+    EXPECT_EQ(AudioLibrary::names().size(), 28u);
     for (std::string_view name : AudioLibrary::names())
         EXPECT_TRUE(AudioLibrary::knows(name)) << name;
     EXPECT_FALSE(AudioLibrary::knows("footstep-snow"));
