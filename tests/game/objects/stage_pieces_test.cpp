@@ -140,6 +140,76 @@ TEST_F(StagePieces, DoorInitLetsThePlayerInAgain)
     EXPECT_FALSE(door->entered());
 }
 
+TEST_F(StagePieces, TheDoorLocksTheControlsForTenSeconds)
+{
+    loadStage(kDoorOverride);
+    frames(40);
+    player->onFinishPoint();
+    EXPECT_FLOAT_EQ(player->stunDelay(), -10);
+    double start = engine().time().timeAsDouble();
+    while (engine().time().timeAsDouble() - start < 9.9)
+        frame();
+    player->setMove(false);
+    player->setJump();
+    EXPECT_FALSE(player->isMoving()) << "still locked at 9.9 s";
+    EXPECT_NE(player->state(), State::Jump);
+    while (engine().time().timeAsDouble() - start < 10.02)
+        frame();
+    EXPECT_GE(player->stunDelay(), 0);
+    player->setMove(false);
+    EXPECT_TRUE(player->isMoving()) << "free again after 10 s";
+}
+
+struct DoorTurnRow {
+    const char* name;
+    float x;
+    bool facingRight;
+    /// The model's yaw a frame later: as it was, or the first step of a turn from 0
+    /// (1.5 × 0.016 s × 5 × ±90 degrees); and once turned.
+    float nextYaw;
+    float endYaw;
+};
+
+void PrintTo(const DoorTurnRow& r, std::ostream* os) { *os << r.name; }
+
+class DoorTurn : public StageTestWithParam<DoorTurnRow> {
+protected:
+    float yaw()
+    {
+        float y = Etc::getChildGameObject(root(), "selka")->transform().localEulerAngles().y;
+        return y < 0 ? y + 360 : y;
+    }
+};
+
+TEST_P(DoorTurn, ThePlayerTurnsToTheDoorUnlessItFacesItAlready)
+{
+    const DoorTurnRow& row = GetParam();
+    loadStage(kDoorOverride);
+    frames(40);
+    if (!row.facingRight) {
+        player->setMove(false);
+        frame();
+        player->setMoveCancel();
+        frames(20);
+    }
+    player->transform().setPosition({row.x, 0, -0.2f});
+    frames(2);
+    ASSERT_NEAR(yaw(), row.facingRight ? 90 : 270, 1e-3);
+    player->onFinishPoint();
+    frame();
+    EXPECT_NEAR(yaw(), row.nextYaw, 0.05f);
+    frames(30);
+    EXPECT_NEAR(yaw(), row.endYaw, 1e-3);
+}
+
+// The door's "door" object stands at x = 1.5.
+INSTANTIATE_TEST_SUITE_P(StagePieces, DoorTurn,
+                         ::testing::Values(DoorTurnRow{"fromTheLeftFacingIt", 1.0f, true, 90, 90},
+                                           DoorTurnRow{"fromTheLeftFacingAway", 1.0f, false, 10.8f, 90},
+                                           DoorTurnRow{"fromTheRightFacingIt", 2.0f, false, 270, 270},
+                                           DoorTurnRow{"fromTheRightFacingAway", 2.0f, true, 349.2f, 270}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 /// A 1 x 2 area at x = 1.5 that changes the player's gravity to -4.
 constexpr const char* kPlayerArea = R"({"name": "LowGravity", "position": [1.5, 1, 0], "layer": 2, "components": [
     {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 2]},

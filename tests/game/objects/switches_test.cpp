@@ -7,6 +7,7 @@
 #include "game/objects/gear_stick.h"
 #include "game/objects/trigger_area.h"
 #include "game/objects/trigger_button.h"
+#include "game/view/smooth_follow.h"
 #include "platform/anim/animation.h"
 #include "switch_fixture.h"
 
@@ -406,6 +407,146 @@ TEST_F(Switches, APushedBatteryTouchingThePlayerLeavesTheSwitchItStandsAt)
     component<CBattery>("Battery").onTriggerExit2D(body);
     EXPECT_EQ(player->touchedSwitch(), engine().find("Lever"));
 }
+
+struct ResetRow {
+    const char* name;
+    float onDelay;
+    /// Switched on by the player's use before the reset.
+    bool used;
+};
+
+void PrintTo(const ResetRow& r, std::ostream* os) { *os << r.name; }
+
+class ButtonBoxReset : public SwitchTableTest<ResetRow> {};
+
+TEST_P(ButtonBoxReset, ADeathsResetSwitchesItOffAndDropsItsPendingList)
+{
+    const ResetRow& row = GetParam();
+    loadSwitches(R"({"template": "button-box", "name": "ButtonBox", "position": [-1, 0, 0],
+                     "components": [{"type": "CButtonBox", "fTriggerOnDelay": )" + num(row.onDelay) + ", " + probeLists() +
+                 "}]},");
+    auto& box = component<CButtonBox>("ButtonBox");
+    auto* clips = engine().find("ButtonBox")->getComponent<Animation>();
+    if (row.used) {
+        box.useSwitch();
+        ASSERT_TRUE(box.IsOn());
+    }
+    // What the stage controller does for the objects listed at a checkpoint.
+    game->ObjectTypeCheckInit(engine().find("ButtonBox"));
+    EXPECT_FALSE(box.IsOn());
+    EXPECT_TRUE(clips->isPlaying("ButtonBoxOff"));
+    runGameSeconds(row.onDelay + 0.2);
+    EXPECT_EQ(probe->ons, row.used && row.onDelay <= 0.1f ? 1 : 0) << "a list held back by the delay never runs";
+    // Off again: the next use switches it on and runs its list once more.
+    int ons = probe->ons;
+    box.useSwitch();
+    runGameSeconds(row.onDelay + 0.2);
+    EXPECT_TRUE(box.IsOn());
+    EXPECT_EQ(probe->ons, ons + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ButtonBoxReset,
+                         ::testing::Values(ResetRow{"onWithItsListRun", 0, true},
+                                           ResetRow{"onWithItsListPending", 0.5f, true}, ResetRow{"neverUsed", 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct StickLookRow {
+    const char* name;
+    /// What is done to a stick that starts off: "on", "off", "use", "use twice", "on, looks off".
+    const char* act;
+    bool looks;
+};
+
+void PrintTo(const StickLookRow& r, std::ostream* os) { *os << r.name; }
+
+class GearStickLook : public SwitchTableTest<StickLookRow> {};
+
+TEST_P(GearStickLook, TheCameraLooksAtWhatItDrivesWhenItIsSwitchedOnOnly)
+{
+    const StickLookRow& row = GetParam();
+    loadSwitches(R"({"template": "gear-stick", "name": "Stick", "position": [1, 0, 0],
+                     "components": [{"type": "CGearStick", "ShowCameraTarget": "/Sight", "fConnectionObjectShowTime": 1.5, )" +
+                 probeLists() + "}]},");
+    frames(2);
+    auto& stick = component<CGearStick>("Stick");
+    auto* follow = engine().find("Camera")->getComponent<SmoothFollow>();
+    const std::string act = row.act;
+    if (act == "on") {
+        stick.onSwitch();
+    } else if (act == "off") {
+        stick.offSwitch();
+    } else if (act == "use") {
+        stick.useSwitch();
+    } else if (act == "on, looks off") {
+        stick.disableCamera();
+        stick.onSwitch();
+    } else if (act == "on, then off") {
+        stick.onSwitch();
+        runGameSeconds(2.2); // the look is over
+        ASSERT_EQ(follow->target, &player->gameObject());
+        stick.offSwitch();
+    }
+    if (act == "on, then off") {
+        EXPECT_FALSE(follow->isChangingTarget()) << "switching off looks nowhere";
+        return;
+    }
+    EXPECT_EQ(stick.usedCamera(), row.looks);
+    EXPECT_EQ(follow->isChangingTarget(), row.looks);
+    // After the camera's short delay it looks at "Sight" for 1.5 s, then comes back.
+    runGameSeconds(0.3);
+    EXPECT_EQ(follow->target == engine().find("Sight"), row.looks);
+    runGameSeconds(1.6);
+    EXPECT_EQ(follow->target, &player->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, GearStickLook,
+                         ::testing::Values(StickLookRow{"switchedOn", "on", true},
+                                           StickLookRow{"usedWhileOff", "use", true},
+                                           StickLookRow{"switchedOff", "off", false},
+                                           StickLookRow{"switchedOffAfterItsLook", "on, then off", false},
+                                           StickLookRow{"switchedOnWithLooksOff", "on, looks off", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OffDelayRow {
+    const char* name;
+    float offDelay;
+    bool showOff;
+    bool atOnce;
+    bool looks;
+};
+
+void PrintTo(const OffDelayRow& r, std::ostream* os) { *os << r.name; }
+
+class BatteryOffDelay : public SwitchTableTest<OffDelayRow> {};
+
+TEST_P(BatteryOffDelay, UpToATenthRunsTheOffListAtOnceLongerLooksIfAskedThenWaits)
+{
+    const OffDelayRow& row = GetParam();
+    loadSwitches(R"({"template": "battery", "name": "Battery", "position": [0.6, 0, 0],
+                     "components": [{"type": "CBattery", "ShowCameraTarget": "/Sight", "fTriggerOnDelay": 0,
+                                     "use_ON_ShowConnection": true, "fTriggerOffDelay": )" +
+                 num(row.offDelay) + R"(, "use_OFF_ShowConnection": )" + (row.showOff ? "true" : "false") + ", " +
+                 probeLists() + "}]},");
+    auto& battery = component<CBattery>("Battery");
+    battery.offBatteryPower();
+    EXPECT_EQ(probe->offs, row.atOnce ? 1 : 0);
+    EXPECT_EQ(battery.usedCamera(), row.looks);
+    if (!row.atOnce) {
+        runGameSeconds(row.offDelay - 0.05);
+        EXPECT_EQ(probe->offs, 0);
+        runGameSeconds(0.1);
+        EXPECT_EQ(probe->offs, 1);
+    }
+    EXPECT_EQ(probe->ons, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, BatteryOffDelay,
+                         ::testing::Values(OffDelayRow{"none", 0, true, true, false},
+                                           OffDelayRow{"aTenth", 0.1f, true, true, false},
+                                           OffDelayRow{"justOverATenth", 0.11f, true, false, true},
+                                           OffDelayRow{"halfASecond", 0.5f, true, false, true},
+                                           OffDelayRow{"halfASecondWithoutALook", 0.5f, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace gloam::test

@@ -160,5 +160,48 @@ TEST_F(Carrying, AHeldCartKeepsItsHeightAndIsPushedAhead)
     EXPECT_GT(cart->transform().position().x, cartX + 0.3f);
 }
 
+struct LetGoRow {
+    const char* name;
+    bool cart;
+    /// The gap the side ray finds once the held object has slid away.
+    float gap;
+    bool held;
+};
+
+void PrintTo(const LetGoRow& r, std::ostream* os) { *os << r.name; }
+
+class LetGoGap : public SwitchTableTest<LetGoRow> {};
+
+TEST_P(LetGoGap, AHeldObjectSlidOffFartherThanTwelveHundredthsIsLetGo)
+{
+    const LetGoRow& row = GetParam();
+    // Kinematic, so that only the test moves it; its near face 0.1 ahead of the player's centre.
+    loadSwitches(std::string(R"({"template": ")") + (row.cart ? "cart" : "box") + R"(", "name": "Held", "position": )" +
+                 vec(0.1f + (row.cart ? 0.3f : 0.2f), 0) + R"(, "components": [{"type": "Rigidbody2D", "bodyType": "kinematic"}]},)");
+    GameObject* held = engine().find("Held");
+    frames(10);
+    player->setAction();
+    ASSERT_EQ(player->heldObject(), held);
+    runGameSeconds(0.3);
+    ASSERT_FALSE(player->steppingToGrab());
+    // Slid off to the gap: the object's near face that far from the player's centre.
+    float face = held->getComponent<BoxCollider2D>()->bounds().min().x;
+    Vec3 at = held->transform().position();
+    held->transform().setPosition({at.x + player->transform().position().x + row.gap - face, at.y, at.z});
+    frames(2);
+    EXPECT_EQ(player->heldObject() == held, row.held);
+    if (!row.held) {
+        EXPECT_EQ(player->state(), CPlayer::PlayerBehaviorState::Idle) << "let go to idle";
+        EXPECT_NE(held->parent(), &player->gameObject());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, LetGoGap,
+                         ::testing::Values(LetGoRow{"boxAtAGapOf0_115", false, 0.115f, true},
+                                           LetGoRow{"boxAtAGapOf0_125", false, 0.125f, false},
+                                           LetGoRow{"cartAtAGapOf0_115", true, 0.115f, true},
+                                           LetGoRow{"cartAtAGapOf0_125", true, 0.125f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace gloam::test

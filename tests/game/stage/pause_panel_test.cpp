@@ -69,7 +69,9 @@ protected:
                       "components": [{"type": "CCheckPoint", "iNumber": 1, "InitObjects": ["/Key"]}]},
                      {"template": "key", "name": "Key", "position": [3, 0.2, 0]},
                      {"template": "key", "name": "StartKey", "position": [-3, 0.2, 0]},
-                     {"template": "box", "name": "Box", "position": [1, 0, 0]},)");
+                     {"template": "box", "name": "Box", "position": [1, 0, 0]},
+                     {"template": "box", "name": "Loose", "position": [-1.5, 0, 0]},
+                     {"name": "Raft", "tag": "TRANSPORT", "position": [0, -3, 0]},)");
         frames(130);
     }
     void walkTo(float x)
@@ -95,16 +97,21 @@ TEST_F(PauseRestart, StartsTheStageAfreshFromWhereverThePlayerStood)
         walkTo(x);
     ASSERT_TRUE(player->hasKey);
     ASSERT_EQ(player->CheckPoint(), 1);
-    // Back at the box, holding it and pushing it along; one death spent on the way.
+    // One death spent on the way; the start's box pushed off its place; holding a box no
+    // checkpoint lists, walking, and riding a carrier.
     player->onDie();
     frames(30);
     ASSERT_EQ(player->iDeathCount, 1);
-    player->transform().setPosition({0.78f, 0, -0.2f});
-    frames(3);
-    player->catchObject(box, 0.02f);
-    frames(10);
-    ASSERT_EQ(player->heldObject(), box);
     box->transform().setPosition(boxStart + Vec3(0.6f, 0, 0));
+    GameObject* loose = engine().find("Loose");
+    player->transform().setPosition({-1.72f, 0, -0.2f});
+    frames(3);
+    player->catchObject(loose, 0.02f);
+    frames(10);
+    ASSERT_EQ(player->heldObject(), loose);
+    ASSERT_EQ(loose->parent(), &player->gameObject());
+    GameObject* raft = engine().find("Raft");
+    player->gameObject().setParent(raft);
     player->setMove(true);
 
     tap(Etc::fScreenWidth * 0.5f - 40, 310); // the pause button
@@ -129,6 +136,9 @@ TEST_F(PauseRestart, StartsTheStageAfreshFromWhereverThePlayerStood)
     EXPECT_NEAR(player->transform().position().x, start.x, 1e-3);
     EXPECT_NEAR(box->transform().position().x, boxStart.x, 1e-2) << "the box is back in its place";
     EXPECT_EQ(box->parent(), nullptr);
+    EXPECT_NE(loose->parent(), &player->gameObject()) << "let go of";
+    raft->transform().setPosition({3, -3, 0});
+    EXPECT_NEAR(player->transform().position().x, start.x, 1e-3) << "off the carrier";
     EXPECT_FALSE(uiObject(engine(), "PauseUI")->activeSelf()) << "closed by its fade";
     EXPECT_FALSE(uiObject(engine(), "HPUI")->activeSelf());
     EXPECT_EQ(uiObject(engine(), "ActionButton")->getComponent<UISprite>()->alpha(), 1);
