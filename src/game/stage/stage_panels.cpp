@@ -161,7 +161,7 @@ void CGame::setUpKeyMark()
 
 Vec3 CGame::keyMarkCorner() const
 {
-    return {Etc::fScreenWidth * 0.5f - 120, Etc::fScreenHeight * 0.5f - 50, 0};
+    return {Etc::fScreenWidth * 0.5f - 120 - Etc::fSafeRight, Etc::fScreenHeight * 0.5f - 50 - Etc::fSafeTop, 0};
 }
 
 void CGame::processKeyMark()
@@ -237,11 +237,14 @@ void CGame::placePauseButtons()
     if (count == 0)
         return;
     const float n = static_cast<float>(count);
-    const float step = std::min(kPauseButtonStep, (Etc::fScreenWidth - 2 * kPauseRowMargin) / n);
+    // Within the safe area: a notch's band is no room for a button.
+    const float room = Etc::fScreenWidth - Etc::fSafeLeft - Etc::fSafeRight - 2 * kPauseRowMargin;
+    const float centre = (Etc::fSafeLeft - Etc::fSafeRight) * 0.5f;
+    const float step = std::min(kPauseButtonStep, room / n);
     // A window too narrow for the row shrinks the buttons with their labels rather than overlap them.
     const float scale = std::clamp(step / kPauseButtonRoom, 0.1f, 1.0f);
     for (std::size_t i = 0; i < count; ++i) {
-        const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * step;
+        const float x = centre + (static_cast<float>(i) - (n - 1) * 0.5f) * step;
         buttons[i]->transform().setLocalPosition({x, kPauseButtonY, 0});
         buttons[i]->transform().setLocalScale({scale, scale, 1});
         if (labels[i]) {

@@ -59,11 +59,11 @@ TEST_F(KeyMark, FliesFromThePlayerToTheCornerAndStaysWhileTheKeyIsHeld)
     EXPECT_NEAR(mark->transform().localScale().x, 1, 1e-4);
     EXPECT_NEAR(mark->getComponent<UISprite>()->alpha(), 1, 1e-4);
 
-    // A wider window moves it with its corner.
-    engine().screen() = {2340, 1080};
+    // A wider screen with a notch on the right (132 pixels, 88 units) moves it with its corner.
+    engine().screen() = {2340, 1080, 0, 0, 132, 0};
     Etc::ScreenResized();
     frame();
-    EXPECT_NEAR(at().x, 1560 * 0.5f - 120, 1e-3);
+    EXPECT_NEAR(at().x, 1560 * 0.5f - 120 - 88, 1e-3);
 }
 
 TEST_F(KeyMark, GoesWhenTheKeyIsPutBack)

@@ -12,11 +12,16 @@ GameObject* uiObject(Engine& e, const char* name) { return Etc::getChildGameObje
 
 struct RowCase {
     int width, height;
-    /// The x of the buttons' centres, left to right, and their scale.
-    float step, scale;
+    /// A notch's bands at the left and right, in pixels.
+    int safeLeft, safeRight;
+    /// The middle button's x, the step between the buttons' centres, and their scale.
+    float centre, step, scale;
 };
 
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const RowCase& c, std::ostream* os)
+{
+    *os << c.width << "x" << c.height << " notch " << c.safeLeft << "/" << c.safeRight;
+}
 
 class PauseRow : public StageTestWithParam<RowCase> {};
 
@@ -26,7 +31,7 @@ TEST_P(PauseRow, SpreadsTheButtonsOverTheViewAndEachIsTappedWhereItIsDrawn)
     Engine& e = engine();
     loadStage();
     // Laid out for the window it opened in, then for the size it is given.
-    e.screen() = {c.width, c.height};
+    e.screen() = {c.width, c.height, c.safeLeft, 0, c.safeRight, 0};
     Etc::ScreenResized();
     frames(130);
     game->OnPuase();
@@ -38,7 +43,7 @@ TEST_P(PauseRow, SpreadsTheButtonsOverTheViewAndEachIsTappedWhereItIsDrawn)
         SCOPED_TRACE(buttons[i]);
         GameObject* b = Etc::getChildGameObject(uiObject(e, "PauseUI"), buttons[i]);
         GameObject* label = Etc::getChildGameObject(uiObject(e, "PauseUI"), labels[i]);
-        float x = static_cast<float>(i - 1) * c.step;
+        float x = c.centre + static_cast<float>(i - 1) * c.step;
         EXPECT_NEAR(b->transform().localPosition().x, x, 1e-3);
         EXPECT_NEAR(b->transform().localScale().x, c.scale, 1e-4);
         EXPECT_NEAR(label->transform().localPosition().x, x, 1e-3);
@@ -52,11 +57,13 @@ TEST_P(PauseRow, SpreadsTheButtonsOverTheViewAndEachIsTappedWhereItIsDrawn)
     }
 }
 
-// UI height 720; the row keeps 60 units clear at either side and each button 200 units of room.
+// UI height 720; the row keeps 60 units clear at either side of the safe area and each button
+// 200 units of room. A notch of 132 pixels at 2340x1080 is 88 units.
 INSTANTIATE_TEST_SUITE_P(Views, PauseRow,
-                         ::testing::Values(RowCase{1280, 720, 320, 1}, RowCase{2340, 1080, 320, 1},
-                                           RowCase{1000, 720, 293.333f, 1}, RowCase{720, 720, 200, 1},
-                                           RowCase{600, 720, 160, 0.8f}));
+                         ::testing::Values(RowCase{1280, 720, 0, 0, 0, 320, 1}, RowCase{2340, 1080, 0, 0, 0, 320, 1},
+                                           RowCase{2340, 1080, 0, 132, -44, 320, 1},
+                                           RowCase{1000, 720, 0, 0, 0, 293.333f, 1}, RowCase{720, 720, 0, 0, 0, 200, 1},
+                                           RowCase{720, 720, 60, 0, 30, 180, 0.9f}, RowCase{600, 720, 0, 0, 0, 160, 0.8f}));
 
 class PauseRestart : public StageTest {
 protected:
