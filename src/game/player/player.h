@@ -6,8 +6,8 @@
 //
 // The class spans one concern a file: creation, reset, the ticks and the schema (player.cpp);
 // walking and the move requests (player_movement.cpp); the jump and the force areas' gravity
-// (player_jump.cpp); the behaviour state, the turn, the dissolve and the movement clips' hooks
-// (player_animation.cpp); the action button at switches (player_switch_use.cpp); holding boxes
+// (player_jump.cpp); the behaviour state, the turn, the dissolve, the empty hand and the movement
+// clips' hooks (player_animation.cpp); the action button at switches (player_switch_use.cpp); holding boxes
 // and carts (player_carrying.cpp); contacts, hazards and death (player_contacts.cpp); the exit
 // door (player_door.cpp); and the ground underfoot with its splashes (player_footsteps.cpp).
 #include "platform/core/component.h"

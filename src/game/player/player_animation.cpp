@@ -1,14 +1,14 @@
-// What the player shows: the behaviour state on the animator, the model's turn, the dissolve and
-// the hooks of the movement clips.
+// What the player shows: the behaviour state on the animator, the model's turn, the dissolve, the
+// empty hand that answers a press finding nothing, and the hooks of the movement clips.
 #include "game/player/player.h"
 
 #include "game/player/character_controller_2d.h"
 #include "platform/anim/animation.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/transform.h"
-#include "platform/audio/audio.h"
 #include "platform/render/material.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
