@@ -209,7 +209,14 @@ void paintFloorButton(Canvas& c)
         float cap = sdBox(p, {w / 2, 0.42f}, {w * 0.3f, 0.16f}, 0.08f);
         return std::min(base, cap);
     });
-    c.shade([&](Vec2 p) { return paint({0.55f, 0.33f, 0.22f, 1}, c.cover(sdBox(p, {w / 2, 0.5f}, {w * 0.22f, 0.05f}, 0.04f)) * 0.8f); });
+    // The cap's lens is lit, like every switch that can be worked, so the button reads against
+    // dark ground; a glow spills from it over the base.
+    c.shade([&](Vec2 p) {
+        float lens = c.cover(sdBox(p, {w / 2, 0.5f}, {w * 0.24f, 0.06f}, 0.05f));
+        float glow = std::clamp(1.0f - std::fabs(p.y - 0.5f) / 0.3f, 0.0f, 1.0f) *
+                     std::clamp(1.0f - std::fabs(p.x - w / 2) / (w * 0.45f), 0.0f, 1.0f);
+        return paint(kWarmLight, std::max(lens, glow * glow * 0.35f) * c.cover(std::min(sdBox(p, {w / 2, 0.42f}, {w * 0.3f, 0.16f}, 0.08f), sdBox(p, {w / 2, 0.16f}, {w / 2 - c.pixel(), 0.15f}, 0.03f))));
+    });
 }
 
 void paintLever(Canvas& c)
