@@ -47,8 +47,6 @@ const std::vector<KnownFault> kKnownFaults = {
       "left_jump_10s_then_right", "left_mash_10s_then_right"}},
     {"2-2", "2-2: cheese: running right with jump and act mashed clears it",
      {"right_mash_after_0s", "right_mash_25s_then_left", "right_mash_40s_then_left"}},
-    {"2-3", "2-3: cheese: running right and back, jumping all the way, clears it",
-     {"right_jump_25s_then_left", "right_jump_40s_then_left"}},
 };
 
 const KnownFault* knownFault(const std::string& plan, const std::string& row)
