@@ -39,14 +39,6 @@ struct KnownFault {
 
 // Rows that fail until their stage is mended. Mend the stage, then remove its rows here.
 const std::vector<KnownFault> kKnownFaults = {
-    {"2-4", "2-4: too thin a margin: its solution fails at this rate", {"replay_at_30fps"}},
-    {"2-5", "2-5: too thin a margin: its solution fails at this rate", {"at_30fps", "at_60fps", "replay_at_30fps"}},
-    {"2-1", "2-1: cheese: waiting out part of the lamp's beat, then running right, needs no shelter",
-     {"right_after_4s", "right_after_5s", "right_after_6s", "right_jump_after_3s", "right_jump_after_4s",
-      "right_jump_after_5s", "right_jump_after_6s", "right_mash_after_4s", "right_mash_after_6s",
-      "left_jump_10s_then_right", "left_mash_10s_then_right"}},
-    {"2-2", "2-2: cheese: running right with jump and act mashed clears it",
-     {"right_mash_after_0s", "right_mash_25s_then_left", "right_mash_40s_then_left"}},
 };
 
 const KnownFault* knownFault(const std::string& plan, const std::string& row)

@@ -5,6 +5,7 @@
 #include "game/objects/blink_tell.h"
 #include "game/objects/blink_wall.h"
 #include "game/objects/button_box.h"
+#include "game/objects/button_hint.h"
 #include "game/objects/chain.h"
 #include "game/objects/child_weight_checker.h"
 #include "game/objects/compression_trap.h"
@@ -47,6 +48,7 @@ void registerObjectComponents(ComponentRegistry& registry)
     registerCSwingDoor(registry);
     registerCForceArea(registry);
     registerCCompressionTrap(registry);
+    registerCButtonHint(registry);
     registerCDoor(registry);
     registerCLight(registry);
     registerCBlinkObject(registry);
