@@ -46,7 +46,20 @@ constexpr const char* kOntoTheYard = R"([
     {"until": {"object:Platform.x": {"min": 7.09}}, "within": 15},
     {"for": 0.5}])";
 
+// 1-6: the lever's platform docks 0.01 below the bank and rides to 0.01 above the far bank.
+constexpr const char* kOneSixStart = R"([{"hold": ["right"], "until": {"player.x": {"min": 1.9}}}])";
+constexpr const char* kOneSixRidden = R"([
+    {"hold": ["right"], "until": {"player.x": {"min": 2.2}}},
+    {"hold": ["right", "act"], "until": {"object:Crate.x": {"min": 5.3}}, "within": 15},
+    {"for": 0.3},
+    {"hold": ["left"], "until": {"player.x": {"max": 4.6}}, "within": 4},
+    {"tap": "act", "for": 0.3},
+    {"until": {"object:Platform.x": {"min": 7.09}}, "within": 15},
+    {"for": 0.5}])";
+
 const Crossing kCrossings[] = {
+    {"1-6 bank to platform", "1-6", kOneSixStart, "Crate", 2.18f, 2.31f, 4.3f},
+    {"1-6 platform to far bank", "1-6", kOneSixRidden, "Crate", 7.08f, 7.21f, 8.3f},
     {"4-6 bank to platform", "4-6", kOntoThePlatform, "Crate", 2.17f, 2.31f, 4.3f},
     {"4-6 platform to yard", "4-6", kOntoTheYard, "Crate", 7.07f, 7.21f, 8.3f},
 };
