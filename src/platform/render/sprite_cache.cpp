@@ -13,6 +13,10 @@ namespace {
 // Rows of a picture painted together on one thread.
 constexpr int kStripRows = 24;
 
+/// A size a hair over a step keeps that step: the pass that paints ahead and the frames work a
+/// card's pixels out through different transforms, and their rounding must not ask a frame for a
+/// picture that was never painted (a card exactly a step's size on screen).
+constexpr float kStepSlack = 1e-3f;
 constexpr std::array<int, 18> kSizes{4, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048};
 
 std::uint64_t mixKey(std::uint64_t h, std::uint64_t v)
@@ -63,7 +67,7 @@ int SpriteCache::cutStep(float cut)
 int SpriteCache::sizeStep(float pixels)
 {
     for (int s : kSizes)
-        if (static_cast<float>(s) >= pixels)
+        if (static_cast<float>(s) >= pixels - kStepSlack)
             return s;
     return kSizes.back();
 }
@@ -189,7 +193,7 @@ void SpriteCache::ask(const art::SpriteArt& art, float widthPx, float heightPx, 
         cuts.push_back(fhi);
         float scaled = px * art.detail;
         for (int s : kSizes) {
-            float f = static_cast<float>(s) / scaled;
+            float f = (static_cast<float>(s) + kStepSlack) / scaled;
             if (f > flo && f < fhi)
                 cuts.push_back(f);
         }

@@ -52,5 +52,14 @@ TEST(SpriteCache, PicturesPaintedOverOldMemoryEqualThosePaintedOnAClearCanvas)
     EXPECT_GT(checked, 50);
 }
 
+TEST(SpriteCache, ACardAHairOverAStepKeepsThatStepsPicture)
+{
+    // The steps run 4, 8, 12, 16, 24, 32, ...: a card 12 pixels high on screen, however its
+    // transform rounds, takes the 12-pixel picture painted for it ahead.
+    const std::pair<float, int> rows[] = {{3, 4}, {11.5f, 12}, {12, 12}, {12.0004f, 12}, {12.01f, 16}, {16, 16}, {17, 24}, {5000, 2048}};
+    for (auto [pixels, step] : rows)
+        EXPECT_EQ(SpriteCache::sizeStep(pixels), step) << pixels;
+}
+
 } // namespace
 } // namespace gloam
