@@ -5,6 +5,7 @@
 #include "app/runtime.h"
 #include "platform/input/replay.h"
 #include "platform/render/render_system.h"
+#include "platform/services/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,11 @@ TEST_P(PicturesAhead, NoFrameOfPlayPaintsAPicture)
     Replay replay;
     std::string error;
     ASSERT_TRUE(Replay::load((solutions / (plan + ".replay.json")).string(), replay, error)) << error;
-    const fs::path prefs = fs::path(::testing::TempDir()) / ("gloam-pictures-ahead-" + plan);
-    fs::remove_all(prefs);
-    fs::create_directories(prefs);
+    const test::TempFolder prefs;
 
     Runtime runtime;
     RuntimeConfig config;
-    config.prefsDir = prefs.string();
+    config.prefsDir = prefs.path().string();
     config.drawEveryFrame = true;
     config.width = 640;
     config.height = 360;
@@ -51,7 +50,6 @@ TEST_P(PicturesAhead, NoFrameOfPlayPaintsAPicture)
         ++drawn;
     }
     EXPECT_GT(drawn, 200) << plan;
-    fs::remove_all(prefs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, PicturesAhead, ::testing::Values("1-1", "1-5-death-spikes", "2-2", "4-6"),
