@@ -19,6 +19,8 @@ class SmoothFollow;
 
 class CTriggerObject : public Component, public HandSwitch {
 public:
+    CTriggerObject() { areaColliders_.reserve(kAreaCollidersReserved); }
+
     // Object types of the hand-operated kinds.
     static constexpr int OBJ_GEAR_STICK = 0;
     static constexpr int OBJ_BATTERY = 1;
@@ -77,7 +79,9 @@ public:
     bool cameraDisabled() const { return isDontUseCamera; }
 
 private:
-    /// The switch's colliders, gathered at each touch report.
+    /// The switch's colliders, gathered at each touch report; room made where the switch is
+    /// made, so that the first touch in play allocates nothing.
+    static constexpr std::size_t kAreaCollidersReserved = 8;
     std::vector<Collider2D*> areaColliders_;
 
 protected:

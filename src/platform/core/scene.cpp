@@ -68,6 +68,12 @@ void Scene::wake(Component& c)
 void Scene::awakeLoaded()
 {
     loading_ = false;
+    // Room for a few riders on every object (a platform or a crane's pan takes the player and
+    // the crates it carries as children) and for every object among the roots, so that play
+    // reparents without allocating.
+    for (const auto& object : objects_)
+        object->children_.reserve(object->children_.size() + 4);
+    roots_.reserve(objects_.size());
     awakeFrom(0);
 }
 
