@@ -100,9 +100,10 @@ public:
     void makeSoon(const AudioClip& clip);
     /// Waits until the worker has made everything asked of it.
     void waitForWorker();
-    /// Synthesises, here and now, every one-shot named so far that is not made yet: a scene's
+    /// Synthesises, here and now, every effect named so far that is not made yet (one-shots and
+    /// the machines' loops; music is left to the worker, or unmade without sound): a scene's
     /// sounds are ready before its first frame, so no frame stops to make one when it plays.
-    void makeOneShots();
+    void makeEffects();
 
     /// Clips made so far, in the order they were made.
     std::size_t count() const { return clips_.size(); }

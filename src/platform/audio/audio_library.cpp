@@ -171,11 +171,19 @@ void AudioLibrary::makeAhead(const AudioClip& clip)
 #endif
 }
 
-void AudioLibrary::makeOneShots()
+void AudioLibrary::makeEffects()
 {
+    // A machine's loop played once through (a lift's motor for one ride) needs its length even
+    // without sound, so effects are made whole; only music waits.
+    auto isEffect = [](const AudioClip& clip) {
+        for (const synth::Recipe& r : synth::effectRecipes())
+            if (r.name == clip.name())
+                return true;
+        return false;
+    };
     // By index: nothing here names new clips, but the list is the library's own.
     for (std::size_t i = 0; i < clips_.size(); ++i)
-        if (!clips_[i]->loopable() && !clips_[i]->made())
+        if (!clips_[i]->made() && isEffect(*clips_[i]))
             clips_[i]->samples();
 }
 

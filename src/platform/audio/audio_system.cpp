@@ -69,7 +69,7 @@ AudioSystem::VoiceView AudioSystem::voice(int index) const
 void AudioSystem::sceneLoaded(Scene&)
 {
     // The scene's clips were named as it loaded.
-    AudioLibrary::shared().makeOneShots();
+    AudioLibrary::shared().makeEffects();
     backend_->prepare();
 }
 

@@ -85,17 +85,18 @@ TEST(AudioClipMaking, WithTheDeviceOpenNamedClipsAreMadeOnTheWorker)
     EXPECT_GT(theme->length(), 1.0);
 }
 
-TEST(AudioClipMaking, AScenesOneShotsAreMadeAsItLoadsAndItsLoopsAreNot)
+TEST(AudioClipMaking, AScenesEffectsAreMadeAsItLoadsAndItsMusicIsNot)
 {
     AudioEngine e;
     e.load(R"({"objects": [{"name": "Probe", "components": [
-        {"type": "SoundProbe", "sounds": ["presser", "elevator-door-close"], "single": "stage-music-3"}]}]})");
+        {"type": "SoundProbe", "sounds": ["presser", "elevator-door-close", "elevator-motor"], "single": "stage-music-3"}]}]})");
     e.audio().sceneLoaded(e.scene()); // as the engine tells it once a scene has loaded
     const SoundProbe* probe = e.scene().find("Probe")->getComponent<SoundProbe>();
-    ASSERT_EQ(probe->sounds.size(), 2u);
+    ASSERT_EQ(probe->sounds.size(), 3u);
     EXPECT_TRUE(probe->sounds[0]->made()) << "made before the first frame";
     EXPECT_TRUE(probe->sounds[1]->made());
-    EXPECT_FALSE(probe->single->made()) << "a loop is never made without sound";
+    EXPECT_TRUE(probe->sounds[2]->made()) << "a machine's loop played once through needs its length";
+    EXPECT_FALSE(probe->single->made()) << "music is never made without sound";
 }
 
 } // namespace
