@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <utility>
 #include <vector>
@@ -58,6 +59,15 @@ int checkReplayStamp(const std::string& replayFile, const std::string& scene, Ru
     return 0;
 }
 
+/// This thread's processor time in milliseconds, or -1 where the system cannot tell.
+double threadCpuMs()
+{
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0)
+        return -1;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
@@ -95,8 +105,10 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
             return status;
     long ran = 0;
     FrameTimes times;
-    if (options.draw)
+    if (options.draw) {
         times.ms.reserve(static_cast<std::size_t>(frames));
+        times.cpuMs.reserve(static_cast<std::size_t>(frames));
+    }
     TrajectoryRecorder trajectory;
     for (long frame = 0; frame < frames && !engine.quitRequested(); ++frame) {
         engine.input().beginFrame();
@@ -105,9 +117,13 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
             engine.applicationPause(replay.applicationPause() == 1);
         requestScreenshots(runtime, options.screenshots, frame);
         auto begun = std::chrono::steady_clock::now();
+        double cpuBegun = threadCpuMs();
         engine.frame(1.0 / fps);
-        if (options.draw)
+        if (options.draw) {
             times.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+            if (cpuBegun >= 0)
+                times.cpuMs.push_back(threadCpuMs() - cpuBegun);
+        }
         if (!options.writeTrajectoryFile.empty())
             trajectory.record(engine);
         ++ran;

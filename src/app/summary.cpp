@@ -14,7 +14,7 @@
 
 namespace gloam {
 
-nlohmann::ordered_json FrameTimes::json() const
+nlohmann::ordered_json FrameTimes::json(const std::vector<double>& ms)
 {
     auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
@@ -37,8 +37,11 @@ std::string summaryLine(Engine& engine, const std::string& firstScene, long fram
                         const std::vector<std::string>& watch, const FrameTimes* times)
 {
     nlohmann::ordered_json j = summaryJson(engine, firstScene, frames, fps, seed, watch);
-    if (times)
-        j["frame_ms"] = times->json();
+    if (times) {
+        j["frame_ms"] = FrameTimes::json(times->ms);
+        if (!times->cpuMs.empty())
+            j["frame_cpu_ms"] = FrameTimes::json(times->cpuMs);
+    }
     return j.dump();
 }
 

@@ -33,20 +33,25 @@ TEST(RunnerTest, DrawnRunSummarisesItsFrameTimesAndAnUndrawnOneDoesNot)
 {
     Result drawn = run("--headless --scene sandbox-walk --frames 30 --draw --size 320x180");
     ASSERT_EQ(drawn.status, 0) << drawn.out;
-    std::size_t at = drawn.out.find(R"("frame_ms":{"median":)");
-    ASSERT_NE(at, std::string::npos) << drawn.out;
-    double median = 0, worst = 0;
-    long worstFrame = -1;
-    ASSERT_EQ(std::sscanf(drawn.out.c_str() + at, R"("frame_ms":{"median":%lf,"worst":%lf,"worst_frame":%ld})", &median,
-                          &worst, &worstFrame),
-              3)
-        << drawn.out;
-    EXPECT_GT(median, 0);
-    EXPECT_LE(median, worst);
-    EXPECT_GE(worstFrame, 0);
-    EXPECT_LT(worstFrame, 30);
+    // Wall time, and the processor time of the same frames.
+    for (const char* key : {"frame_ms", "frame_cpu_ms"}) {
+        const std::string field = std::string("\"") + key + "\":{";
+        std::size_t at = drawn.out.find(field);
+        ASSERT_NE(at, std::string::npos) << key << ": " << drawn.out;
+        double median = 0, worst = 0;
+        long worstFrame = -1;
+        ASSERT_EQ(std::sscanf(drawn.out.c_str() + at + field.size(), R"("median":%lf,"worst":%lf,"worst_frame":%ld})", &median,
+                              &worst, &worstFrame),
+                  3)
+            << key << ": " << drawn.out;
+        EXPECT_GT(median, 0) << key;
+        EXPECT_LE(median, worst) << key;
+        EXPECT_GE(worstFrame, 0) << key;
+        EXPECT_LT(worstFrame, 30) << key;
+    }
     Result plain = run("--headless --scene sandbox-walk --frames 30");
     EXPECT_EQ(plain.out.find("frame_ms"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("frame_cpu_ms"), std::string::npos) << plain.out;
 }
 
 TEST(RunnerTest, UnknownOptionOrSceneIsAUsageError)
