@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a scene object. The engine calls the hooks at fixed moments;
 // see Engine::frame for the order within a frame.
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 
@@ -34,6 +35,13 @@ public:
     /// The name under which the type is registered for scene files ("" when not registered).
     std::string_view typeName() const { return typeName_; }
 
+    /// Made as a T: the ticks that T leaves to the base's empty ones are not called from now on.
+    template <class T>
+    void madeAs()
+    {
+        idleTicks_ = idleTicksOf<T>();
+    }
+
     // Lifecycle.
     virtual void awake() {}
     virtual void onEnable() {}
@@ -56,12 +64,34 @@ public:
     virtual void onTriggerExit2D(Collider2D&) {}
 
 private:
+    // Bit i stands for tick i of the scene's lists.
+    enum : std::uint8_t { kFixedUpdateTick = 1, kUpdateTick = 2, kLateUpdateTick = 4, kPreCullTick = 8 };
+    // A tick is idle where T's own name for it is still the base's. One that T overrides out of
+    // sight from here (private) counts as used.
+    template <class T>
+    static constexpr std::uint8_t idleTicksOf()
+    {
+        using Tick = void (Component::*)();
+        std::uint8_t idle = 0;
+        if constexpr (requires { { &T::fixedUpdate } -> std::same_as<Tick>; })
+            idle |= kFixedUpdateTick;
+        if constexpr (requires { { &T::update } -> std::same_as<Tick>; })
+            idle |= kUpdateTick;
+        if constexpr (requires { { &T::lateUpdate } -> std::same_as<Tick>; })
+            idle |= kLateUpdateTick;
+        if constexpr (requires { { &T::onPreCull } -> std::same_as<Tick>; })
+            idle |= kPreCullTick;
+        return idle;
+    }
+
     friend class GameObject;
     friend class Scene;
     friend class Engine;
     friend class ComponentRegistry;
 
     GameObject* owner_ = nullptr;
+    /// The ticks this object's type leaves to the base (see madeAs), which the engine skips.
+    std::uint8_t idleTicks_ = 0;
     std::string_view typeName_;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -144,6 +144,21 @@ void Engine::forEachTicking(Fn&& fn)
     }
 }
 
+template <class Fn>
+void Engine::forEachTicking(int tick, Fn&& fn)
+{
+    // Only the components whose type takes the tick: most leave most of them to the base.
+    for (Scene* scene : {persistent_.get(), active_.get()}) {
+        const std::vector<Component*>& list = scene->ticking(tick);
+        std::size_t count = list.size();
+        for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+            Component* c = list[i];
+            if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy())
+                fn(*c);
+        }
+    }
+}
+
 void Engine::frame(double realDt)
 {
     time_.beginFrame(realDt);
@@ -153,7 +168,7 @@ void Engine::frame(double realDt)
 
     while (time_.nextFixedStep()) {
         time_.setInFixedStep(true);
-        forEachTicking([](Component& c) { c.fixedUpdate(); });
+        forEachTicking(0, [](Component& c) { c.fixedUpdate(); });
         for (const auto& s : systems_)
             s->fixedStep();
         time_.setInFixedStep(false);
@@ -161,15 +176,15 @@ void Engine::frame(double realDt)
 
     for (const auto& s : systems_)
         s->preUpdate();
-    forEachTicking([](Component& c) { c.update(); });
+    forEachTicking(1, [](Component& c) { c.update(); });
     routines_.setNow(time_.timeAsDouble());
     routines_.runDue();
     for (const auto& s : systems_)
         s->postUpdate();
-    forEachTicking([](Component& c) { c.lateUpdate(); });
+    forEachTicking(2, [](Component& c) { c.lateUpdate(); });
     for (const auto& s : systems_)
         s->postLateUpdate();
-    forEachTicking([](Component& c) { c.onPreCull(); });
+    forEachTicking(3, [](Component& c) { c.onPreCull(); });
     for (const auto& s : systems_)
         s->render();
     routines_.runEndOfFrame();

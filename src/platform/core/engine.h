@@ -118,8 +118,13 @@ public:
 
 private:
     void runStarts(Scene& scene);
+    /// Calls fn on every started, enabled and active component.
     template <class Fn>
     void forEachTicking(Fn&& fn);
+    /// The same for one tick (fixed 0, update 1, late 2, pre-cull 3), leaving out the components
+    /// whose type does not take it.
+    template <class Fn>
+    void forEachTicking(int tick, Fn&& fn);
     void performSceneLoad();
     bool buildScene(const std::string& name);
 

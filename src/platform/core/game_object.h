@@ -49,7 +49,9 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args)
     {
-        return static_cast<T&>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        auto made = std::make_unique<T>(std::forward<Args>(args)...);
+        made->template madeAs<T>();
+        return static_cast<T&>(addComponent(std::move(made)));
     }
     template <class T>
     T* getComponent() const

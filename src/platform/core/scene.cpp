@@ -43,6 +43,7 @@ GameObject* Scene::find(std::string_view name) const
 void Scene::registerComponent(Component& component)
 {
     components_.push_back(&component);
+    tickingStale_ = true;
     if (loading_)
         return; // woken by awakeLoaded
     if (component.owner_->activeInHierarchy())
@@ -153,6 +154,7 @@ void Scene::flushDestroyed()
         }
     }
     std::erase_if(components_, [](Component* c) { return !c || c->destroyed_; });
+    tickingStale_ = true;
     std::erase_if(pendingStart_, [](Component* c) { return !c || c->destroyed_; });
     for (const auto& object : objects_) {
         if (object->destroyed_) {
@@ -188,6 +190,7 @@ void Scene::destroyAll()
     for (Component* c : components_)
         engine_->routines().stopAll(c);
     components_.clear();
+    tickingStale_ = true;
     pendingStart_.clear();
     roots_.clear();
     objects_.clear();
@@ -226,7 +229,29 @@ void Scene::moveSubtreeTo(GameObject& root, Scene& other)
             other.pendingStart_.push_back(c);
             c = nullptr;
         }
+    for (auto& list : ticking_)
+        for (Component*& c : list)
+            if (c && inSubtree(c->owner_))
+                c = nullptr;
+    other.tickingStale_ = true;
+    tickingStale_ = true;
     hasDestroyed_ = true;
+}
+
+const std::vector<Component*>& Scene::ticking(int tick)
+{
+    if (tickingStale_) {
+        tickingStale_ = false;
+        for (int t = 0; t < kTicks; ++t) {
+            std::vector<Component*>& list = ticking_[t];
+            list.clear();
+            list.reserve(components_.capacity());
+            for (Component* c : components_)
+                if (c && !(c->idleTicks_ & (1u << t)))
+                    list.push_back(c);
+        }
+    }
+    return ticking_[tick];
 }
 
 } // namespace gloam

@@ -82,6 +82,13 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_; // creation order; holes (moved away) swept at the end of a frame
+    /// For each tick (fixed, update, late, pre-cull), the components whose type uses it, in
+    /// creation order; made again from components_ before the first walk after it changes.
+    static constexpr int kTicks = 4;
+    std::vector<Component*> ticking_[kTicks];
+    bool tickingStale_ = true;
+    /// The components that take tick (its index above), brought up to date first.
+    const std::vector<Component*>& ticking(int tick);
     std::vector<Component*> pendingStart_;
     bool hasDestroyed_ = false;
 };

@@ -84,7 +84,11 @@ public:
         type_.name = std::move(name);
         type_.type = typeid(T);
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-            type_.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            type_.create = [] {
+                auto made = std::make_unique<T>();
+                made->template madeAs<T>();
+                return std::unique_ptr<Component>(std::move(made));
+            };
         type_.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     }
 

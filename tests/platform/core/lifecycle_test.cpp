@@ -51,6 +51,41 @@ TEST_F(LifecycleTest, LoadedSceneWakesEveryObjectBeforeAnyStartAndTicksInOrder)
                                                  "A:late", "B:late"}));
 }
 
+// Ticks reach an override wherever it sits: in the type itself, in a base between it and
+// Component, or out of sight (private); a type that overrides none of them still starts.
+class LateOnly : public Component {
+public:
+    explicit LateOnly(std::vector<std::string>& journal) : journal_(journal) {}
+    void lateUpdate() override { journal_.push_back("late"); }
+
+protected:
+    std::vector<std::string>& journal_;
+};
+class LateOnlyBelow : public LateOnly {
+public:
+    using LateOnly::LateOnly;
+    void start() override { journal_.push_back("start"); }
+};
+class HiddenUpdate : public Component {
+public:
+    explicit HiddenUpdate(std::vector<std::string>& journal) : journal_(journal) {}
+
+private:
+    void update() override { journal_.push_back("update"); }
+    void onPreCull() override { journal_.push_back("precull"); }
+    std::vector<std::string>& journal_;
+};
+
+TEST_F(LifecycleTest, TicksReachOverridesInTheTypeItsBasesOrOutOfSight)
+{
+    GameObject& o = scene().createObject("o");
+    o.addComponent<LateOnlyBelow>(journal);
+    o.addComponent<HiddenUpdate>(journal);
+    engine.frame(0.02);
+    engine.frame(0.02);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "update", "late", "precull", "update", "late", "precull"}));
+}
+
 TEST_F(LifecycleTest, PhysicsStepsFollowGameTime)
 {
     add(scene().createObject("a"), "A");
