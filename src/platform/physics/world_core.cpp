@@ -63,6 +63,7 @@ WorldCore::WorldCore() : world_(b2Vec2(0.0f, -9.81f))
     bodies_.reserve(256);
     colliders_.reserve(512);
     candidates_.reserve(256);
+    rayCandidates_.reserve(256);
     writeOrder_.reserve(256);
     moving_.reserve(64);
     overlaps_.reserve(256);
@@ -95,6 +96,7 @@ bool WorldCore::inSync(const Rigidbody2D& rb) const
 
 void WorldCore::addBody(Rigidbody2D& rb)
 {
+    raysStale();
     if (rb.world_)
         return;
     const Transform& t = rb.transform();
@@ -134,6 +136,7 @@ void WorldCore::addBody(Rigidbody2D& rb)
 
 void WorldCore::removeBody(Rigidbody2D& rb, bool notify)
 {
+    raysStale();
     if (rb.world_ != this)
         return;
     wakeContacts(rb.body_, nullptr); // what rested on it falls
@@ -164,6 +167,7 @@ void WorldCore::removeBody(Rigidbody2D& rb, bool notify)
 
 void WorldCore::bodyTypeChanged(Rigidbody2D& rb)
 {
+    raysStale();
     b2Body* body = rb.body_;
     wakeContacts(body, nullptr);
     // Box2D ends the body's contacts here; their exits wait for the next report point.
@@ -195,6 +199,7 @@ Rigidbody2D* WorldCore::nearestBody(const Collider2D& c) const
 
 void WorldCore::addCollider(Collider2D& c)
 {
+    raysStale();
     if (c.world_)
         return;
     c.world_ = this;
@@ -206,6 +211,7 @@ void WorldCore::addCollider(Collider2D& c)
 
 void WorldCore::removeCollider(Collider2D& c, bool notify)
 {
+    raysStale();
     if (c.world_ != this)
         return;
     detach(c, notify);
@@ -218,6 +224,7 @@ void WorldCore::removeCollider(Collider2D& c, bool notify)
 
 void WorldCore::attach(Collider2D& c, Rigidbody2D* rb)
 {
+    raysStale();
     c.attached_ = rb;
     c.layer_ = c.gameObject().layer();
     b2Body* body;
@@ -259,6 +266,7 @@ void WorldCore::attach(Collider2D& c, Rigidbody2D* rb)
 
 void WorldCore::detach(Collider2D& c, bool notify)
 {
+    raysStale();
     if (!c.fixture_)
         return;
     retireOverlaps(c, notify);
@@ -290,6 +298,7 @@ void WorldCore::reattach(Collider2D& c, Rigidbody2D* rb)
 
 bool WorldCore::fitShape(Collider2D& c, bool force)
 {
+    raysStale();
     c.fitBasis_ = basisOf(c.transform());
     WorldShape ws = c.worldShape();
     Vec2 center;
@@ -330,6 +339,7 @@ bool WorldCore::fitShape(Collider2D& c, bool force)
 
 void WorldCore::refit(Collider2D& c, bool reshaped)
 {
+    raysStale();
     if (!c.fixture_)
         return;
     Rigidbody2D* want = c.attached_ && &c.attached_->gameObject() == &c.gameObject() ? c.attached_ : nearestBody(c);
@@ -356,6 +366,7 @@ void WorldCore::refit(Collider2D& c, bool reshaped)
 
 void WorldCore::triggerChanged(Collider2D& c)
 {
+    raysStale();
     if (!c.fixture_)
         return;
     wakeContacts(c.fixture_->GetBody(), c.fixture_);

@@ -177,6 +177,11 @@ private:
     /// The overlap of one trigger with another collider, when it counts (as nextOverlaps_).
     void testOverlap(Collider2D& trigger, Collider2D& other);
     void collectCandidates(const b2AABB& box);
+    /// The shapes moved, came or went: rays look the tree up again.
+    void raysStale() { rayAreaValid_ = false; }
+    /// The first hit of a short ray among the fixtures around it, gathered once for rays that
+    /// follow nearby.
+    RaycastHit2D nearbyRaycast(Vec2 origin, Vec2 unit, float reach, LayerMask mask);
     void changed(const Collider2D& c) { colliders_[c.slot_].dirty = true; }
 
     // Report queue.
@@ -200,6 +205,11 @@ private:
 
     // Scratch buffers, kept between steps so that steady steps allocate nothing.
     std::vector<b2Fixture*> candidates_;
+    /// The fixtures around the last short rays (see raycast), and the box they were gathered
+    /// for; good until anything in the world moves, is added, taken away or reshaped.
+    std::vector<b2Fixture*> rayCandidates_;
+    b2AABB rayArea_{};
+    bool rayAreaValid_ = false;
     std::vector<std::uint32_t> writeOrder_;
     std::vector<Collider2D*> moving_;
     std::vector<OverlapPair> overlaps_;

@@ -12,6 +12,11 @@ namespace {
 
 // Rays longer than this are cut to it: Box2D's tree needs a finite segment.
 constexpr float kMaxRayLength = 100000.0f;
+// Rays whose box is at most this on a side are short: the controller's dozen and a half a frame,
+// the footsteps' and the carrying checks. The fixtures around one are gathered for this much more
+// on every side, so that the rays that follow nearby test those alone.
+constexpr float kShortRaySpan = 2.0f;
+constexpr float kRayAreaMargin = 0.75f;
 constexpr float kMinQueryHalfSize = 1e-6f;
 
 struct CandidateQuery final : b2QueryCallback {
@@ -124,6 +129,8 @@ RaycastHit2D WorldCore::raycast(Vec2 origin, Vec2 direction, float distance, Lay
     }
 
     float reach = std::min(distance, kMaxRayLength);
+    if (std::fabs(unit.x) * reach <= kShortRaySpan && std::fabs(unit.y) * reach <= kShortRaySpan)
+        return nearbyRaycast(origin, unit, reach, mask);
     FirstHitQuery query;
     query.broadPhase = &world_.GetContactManager().m_broadPhase;
     query.mask = mask;
@@ -147,6 +154,74 @@ RaycastHit2D WorldCore::raycast(Vec2 origin, Vec2 direction, float distance, Lay
     hit.normal = fromB2(query.normal);
     hit.fraction = query.fraction;
     hit.distance = query.fraction * reach;
+    return hit;
+}
+
+RaycastHit2D WorldCore::nearbyRaycast(Vec2 origin, Vec2 unit, float reach, LayerMask mask)
+{
+    b2Vec2 p = toB2(origin), q = toB2(origin + unit * reach);
+    b2AABB ray;
+    ray.lowerBound = b2Min(p, q);
+    ray.upperBound = b2Max(p, q);
+    if (!rayAreaValid_ || !rayArea_.Contains(ray)) {
+        rayArea_.lowerBound = ray.lowerBound - b2Vec2(kRayAreaMargin, kRayAreaMargin);
+        rayArea_.upperBound = ray.upperBound + b2Vec2(kRayAreaMargin, kRayAreaMargin);
+        rayCandidates_.clear();
+        CandidateQuery gather;
+        gather.out = &rayCandidates_;
+        world_.QueryAABB(&gather, rayArea_);
+        rayAreaValid_ = true;
+    }
+    // What a walk of the tree along the ray finds: a shape around the origin wins at distance 0
+    // (the first entered among several), else the nearest crossing, the first entered on a tie.
+    const Collider2D* inside = nullptr;
+    const Collider2D* best = nullptr;
+    float fraction = 2;
+    b2Vec2 normal(0, 0);
+    b2RayCastInput input;
+    input.p1 = p;
+    input.p2 = q;
+    input.maxFraction = 1;
+    for (b2Fixture* f : rayCandidates_) {
+        const Collider2D* c = colliderOf(f);
+        if (!mask.contains(c->layer()))
+            continue;
+        const b2AABB& box = f->GetAABB(0);
+        if (box.lowerBound.x > ray.upperBound.x || box.upperBound.x < ray.lowerBound.x || box.lowerBound.y > ray.upperBound.y ||
+            box.upperBound.y < ray.lowerBound.y)
+            continue;
+        if (f->TestPoint(p)) {
+            if (!inside || c->id_ < inside->id_)
+                inside = c;
+            continue;
+        }
+        if (inside)
+            continue;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, 0))
+            continue;
+        if (out.fraction < fraction || (out.fraction == fraction && c->id_ < best->id_)) {
+            best = c;
+            fraction = out.fraction;
+            normal = out.normal;
+        }
+    }
+    RaycastHit2D hit;
+    if (inside) {
+        hit.collider = const_cast<Collider2D*>(inside);
+        hit.rigidbody = inside->attached_;
+        hit.point = origin;
+        hit.normal = -unit;
+        return hit;
+    }
+    if (!best)
+        return hit;
+    hit.collider = const_cast<Collider2D*>(best);
+    hit.rigidbody = best->attached_;
+    hit.point = origin + unit * (fraction * reach);
+    hit.normal = fromB2(normal);
+    hit.fraction = fraction;
+    hit.distance = fraction * reach;
     return hit;
 }
 

@@ -56,6 +56,7 @@ void WorldCore::sync(float stepDt)
     std::uint64_t latest = Transform::latestVersion();
     if (!forStep && latest == syncedVersion_)
         return;
+    raysStale();
     // Every body whose transform moved stands where the transform now is: static and kinematic
     // ones because the transform is their truth, dynamic ones because code or a moving parent
     // placed them. A kinematic body is taken back for the step below, which sweeps it there.
@@ -121,6 +122,7 @@ void WorldCore::sync(float stepDt)
 
 void WorldCore::step(float dt)
 {
+    raysStale();
     sync(dt);
     world_.Step(dt, 8, 3);
     writeBack();

@@ -135,6 +135,58 @@ TEST_F(PhysicsQueriesTest, QueriesSeeTransformsMovedSinceTheLastStep)
     EXPECT_EQ(hit.rigidbody, &component<Rigidbody2D>("Lift"));
 }
 
+TEST_F(PhysicsQueriesTest, ShortRaysFindWhatLongOnesFind)
+{
+    // Short rays (a controller's) test the shapes gathered around the first of them; each must
+    // find the hit a long one along the same line finds first, at the same place.
+    struct Case {
+        Vec2 origin, direction;
+    };
+    const Case cases[] = {
+        {{0, 0.5f}, {0, -1}},      // down onto the ground
+        {{2.2f, 1}, {1, 0}},       // into the wall's face
+        {{-5, 0.6f}, {0, -1}},     // into the water, a trigger
+        {{-5, 0.1f}, {0, -1}},     // from inside the water
+        {{2.6f, 0.4f}, {1, -1}},   // at a slant into the wall's corner
+        {{0, 1}, {-1, 0}},         // nothing that way within reach
+    };
+    for (const Case& c : cases) {
+        RaycastHit2D shortRay = world.raycast(c.origin, c.direction, 1.2f, kGround);
+        RaycastHit2D longRay = world.raycast(c.origin, c.direction, 50, kGround);
+        if (!longRay || longRay.distance > 1.2f) {
+            EXPECT_FALSE(shortRay) << c.origin.x << ", " << c.origin.y;
+            continue;
+        }
+        ASSERT_TRUE(shortRay) << c.origin.x << ", " << c.origin.y;
+        EXPECT_EQ(shortRay.gameObject(), longRay.gameObject()) << c.origin.x << ", " << c.origin.y;
+        EXPECT_NEAR(shortRay.distance, longRay.distance, 1e-5f) << c.origin.x << ", " << c.origin.y;
+        expectNear(shortRay.point, longRay.point);
+        expectNear(shortRay.normal, longRay.normal);
+    }
+}
+
+TEST_F(PhysicsQueriesTest, ShortRaysSeeWhatMovedCameOrWentSinceTheLast)
+{
+    auto down = [&] { return world.raycast({0, 1}, {0, -1}, 1.5f, kGround); };
+    EXPECT_NEAR(down().distance, 1, 1e-4f);
+    object("Ground").transform().setPosition({0, -1.2f, 0}); // its top now 1.7 below
+    EXPECT_FALSE(down());
+    object("Ground").transform().setPosition({0, -0.5f, 0});
+    component<BoxCollider2D>("Ground").setEnabled(false);
+    EXPECT_FALSE(down());
+    component<BoxCollider2D>("Ground").setEnabled(true);
+    EXPECT_NEAR(down().distance, 1, 1e-4f);
+
+    load(R"([{"name": "Lift", "position": [10, 0, 0], "components": [
+        {"type": "Rigidbody2D", "bodyType": "kinematic"}, {"type": "BoxCollider2D"}]}])");
+    EXPECT_NEAR(down().distance, 1, 1e-4f);
+    object("Lift").transform().setPosition({0, 0, 0}); // its top at 0.5
+    EXPECT_EQ(down().gameObject(), &object("Lift"));
+    EXPECT_NEAR(down().distance, 0.5f, 1e-4f);
+    component<BoxCollider2D>("Lift").setSize({1, 0.4f}); // its top at 0.2
+    EXPECT_NEAR(down().distance, 0.8f, 1e-4f);
+}
+
 TEST_F(PhysicsQueriesTest, ColliderSizeChangedAtRunTimeIsSeenAtOnce)
 {
     component<BoxCollider2D>("Wall").setSize({3, 2}); // now spans x 2..5
