@@ -94,8 +94,10 @@ void paintFilter(Canvas& c)
         float vignette = std::clamp((r - 0.66f) / 0.7f, 0.0f, 1.0f);
         vignette = vignette * vignette;
         float edge = sdBox(p, {w / 2, 0.5f}, {w / 2 - 0.03f, 0.47f}, 0.09f);
-        float burn = fbm({p.x * 6.0f, p.y * 6.0f}, c.seed(), 3);
-        float frame = Canvas::soft(edge + 0.02f * burn, 0.05f);
+        // The burn (0 to 1) moves the edge by at most 0.02, and the soft edge is 0 or 1 beyond
+        // 0.025 of it: away from the frame's rim the noise cannot change a thing.
+        float frame = edge <= -0.05f ? 1.0f : edge >= 0.03f ? 0.0f
+                                           : Canvas::soft(edge + 0.02f * fbm({p.x * 6.0f, p.y * 6.0f}, c.seed(), 3), 0.05f);
         float a = std::clamp(vignette * 0.78f + (1.0f - frame) * 0.9f, 0.0f, 0.95f);
         return paint({0.03f, 0.025f, 0.02f, 1}, a);
     });
