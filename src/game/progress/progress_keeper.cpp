@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/data/schema.h"
 #include "platform/services/services.h"
+#include "platform/ui/ui_notice.h"
 
 #include <exception>
 
@@ -70,22 +71,39 @@ void MultiPlayMenuManager::onDestroy()
 
 void MultiPlayMenuManager::SaveProgress()
 {
-    Prefs* store = prefs();
     if (playerID == NO_PLAYER) {
-        if (store)
-            mProgress.SaveToDisk(*store);
+        saveToDisk();
         return;
     }
     if (mProgress.data.playerID != NO_PLAYER && mProgress.data.playerID != playerID)
         return; // the record belongs to another player
     mProgress.data.playerID = playerID;
-    if (store)
-        mProgress.SaveToDisk(*store);
+    saveToDisk();
     const float now = gameTime();
     if (now - fLastSaveTime > 15) {
         fLastSaveTime = now;
         SaveToCloud();
     }
+}
+
+void MultiPlayMenuManager::saveToDisk()
+{
+    Prefs* store = prefs();
+    if (!store)
+        return;
+    if (mProgress.SaveToDisk(*store))
+        onSaveStored();
+    else
+        onSaveFailed("the record could not be written to " + store->folder().string());
+}
+
+void MultiPlayMenuManager::onSaveFailed(std::string_view why)
+{
+    log::warning("Progress keeper: " + std::string(why) + "; the progress stays in memory and the next save tries again");
+    if (saveFailureShown_)
+        return;
+    saveFailureShown_ = true;
+    UINotice::show(engine(), SAVE_FAILED_NOTICE);
 }
 
 void registerKeeper(ComponentRegistry& registry)

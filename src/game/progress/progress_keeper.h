@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gloam {
@@ -77,6 +78,15 @@ public:
     /// time to the cloud; a record that belongs to another player is not saved.
     virtual void SaveProgress();
 
+    /// What the player reads over the scene in front when a save could not be stored.
+    static constexpr const char* SAVE_FAILED_NOTICE = "Could not save — your progress is kept while the game runs";
+    /// A save that did not reach lasting storage, found now (the disk) or later (storage that
+    /// takes the folder's files after the save returned): the record stays in memory, the next
+    /// save tries again, and the player is told once, until a save gets through again.
+    void onSaveFailed(std::string_view why);
+    /// A save that reached lasting storage: the next failure is told again.
+    void onSaveStored() { saveFailureShown_ = false; }
+
     // Game services.
     void Authorize(bool silent);
     void SocialLogin() { Authorize(false); }
@@ -122,6 +132,7 @@ public:
 private:
     Services* services() const;
     Prefs* prefs() const;
+    void saveToDisk();
     float gameTime() const;
     bool advertsEnabled() const;
 
@@ -137,6 +148,8 @@ private:
 
     std::unique_ptr<InterstitialAd> interstitial;
     std::vector<int> reportedOrder_;
+    /// The player has been told that saving fails, and no save has got through since.
+    bool saveFailureShown_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     static inline int sdkInt_ = 30;
 };

@@ -3,7 +3,10 @@
 #include "game/progress/keeper_fixture.h"
 
 #include "platform/services/crypto.h"
+#include "platform/services/full_disk.h"
 #include "platform/services/local_game_services.h"
+
+#include "platform/ui/ui_notice.h"
 
 #include <fstream>
 
@@ -402,6 +405,44 @@ TEST_F(SignInCard, TheAnswerIsRememberedForLaterLaunches)
     EXPECT_EQ(ServiceCard::top(), nullptr);
     EXPECT_FALSE(after.Authenticated());
     quit(after);
+}
+
+// A disk that is full when a stage is cleared: the stored record stays whole, the player reads
+// once that the save failed, and the next save with room stores the progress kept in memory.
+TEST_F(Keeper, FailedSaveIsToldOnceAndTheNextSaveTriesAgain)
+{
+    CSaveGame::SaveData before;
+    before.iClearStageCount = 3;
+    storeRecord(before);
+    const std::string storedBefore = services->prefs().get("gamestate");
+    MultiPlayMenuManager& keeper = makeKeeper();
+    t.frames(2);
+    ASSERT_EQ(UINotice::current(), nullptr);
+    {
+        FullDisk full;
+        keeper.mProgress.data.iClearStageCount = 4;
+        keeper.SaveProgress();
+        full.free();
+        EXPECT_EQ(services->prefs().get("gamestate"), storedBefore);
+        ASSERT_NE(UINotice::current(), nullptr);
+        EXPECT_EQ(UINotice::current()->text(), "Could not save — your progress is kept while the game runs");
+        t.frames(1, 6.0); // the notice has gone
+        EXPECT_EQ(UINotice::current(), nullptr);
+    }
+    {
+        FullDisk full;
+        keeper.SaveProgress();
+        full.free();
+        EXPECT_EQ(UINotice::current(), nullptr) << "told once while saving keeps failing";
+    }
+    keeper.SaveProgress();
+    EXPECT_EQ(storedRecord().data.iClearStageCount, 4);
+    {
+        FullDisk full;
+        keeper.SaveProgress();
+        full.free();
+        EXPECT_NE(UINotice::current(), nullptr) << "a failure after a save that got through is told again";
+    }
 }
 
 } // namespace

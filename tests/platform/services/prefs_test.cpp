@@ -1,13 +1,13 @@
 #include "platform/services/prefs.h"
 
 #include "platform/core/log.h"
+#include "platform/services/full_disk.h"
 #include "platform/services/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
+#include <memory>
 #include <sys/wait.h>
 #include <thread>
 
@@ -88,16 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, PrefsWriteFailure,
         WriteFailure {"FileSizeLimit",
             [](const std::filesystem::path&) -> std::function<void()> {
                 // The write stops after a few bytes, leaving a torn temporary file.
-                rlimit previous {};
-                getrlimit(RLIMIT_FSIZE, &previous);
-                rlimit small = previous;
-                small.rlim_cur = 8;
-                const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-                setrlimit(RLIMIT_FSIZE, &small);
-                return [previous, previousHandler] {
-                    setrlimit(RLIMIT_FSIZE, &previous);
-                    std::signal(SIGXFSZ, previousHandler);
-                };
+                auto full = std::make_shared<test::FullDisk>();
+                return [full] { full->free(); };
             }},
         WriteFailure {"KeyFileIsAFolder",
             [](const std::filesystem::path& folder) -> std::function<void()> {

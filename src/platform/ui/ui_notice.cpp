@@ -1,0 +1,111 @@
+#include "platform/ui/ui_notice.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_root.h"
+#include "platform/ui/ui_sprite.h"
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+namespace gloam {
+namespace {
+
+// Above the game's own screens, below the services' cards (which take the taps).
+constexpr int kNoticeDepth = 900;
+constexpr float kStripHeight = 64;
+constexpr float kTextSize = 28;
+// Text height to width, roughly, for sizing the strip to its line.
+constexpr float kCharacterWidth = 0.55f;
+
+UINotice* g_current = nullptr;
+
+Vec2 viewSize(Engine& engine)
+{
+    const UISystem* ui = engine.system<UISystem>();
+    const float height = static_cast<float>(ui ? ui->activeHeight() : UIRoot::kDefaultActiveHeight);
+    const Screen& screen = engine.screen();
+    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 16.0f / 9.0f;
+    return {height * aspect, height};
+}
+
+} // namespace
+
+UINotice& UINotice::show(Engine& engine, std::string_view text)
+{
+    if (g_current) {
+        g_current->setText(text);
+        g_current->age_ = 0;
+        return *g_current;
+    }
+    GameObject& object = engine.persistentScene().createObject("Notice");
+    UINotice& notice = object.addComponent<UINotice>();
+    notice.build();
+    notice.setText(text);
+    g_current = &notice;
+    return notice;
+}
+
+UINotice* UINotice::current() { return g_current; }
+
+void UINotice::build()
+{
+    GameObject& strip = scene().createObject("Strip", &gameObject());
+    strip_ = &strip.addComponent<UISprite>();
+    strip_->setSpriteName("panel");
+    strip_->setDepth(kNoticeDepth);
+    GameObject& text = scene().createObject("Text", &gameObject());
+    label_ = &text.addComponent<UILabel>();
+    label_->setFontSize(kTextSize);
+    label_->setDepth(kNoticeDepth + 1);
+    label_->setColor({0.92f, 0.88f, 0.8f, 1});
+}
+
+void UINotice::setText(std::string_view text)
+{
+    text_ = text;
+    label_->setText(text);
+    layout();
+}
+
+// From the view's real size, again whenever the window changes.
+void UINotice::layout()
+{
+    const Vec2 view = viewSize(engine());
+    viewWidth_ = view.x;
+    viewHeight_ = view.y;
+    // The text's own length in characters; UTF-8 continuation bytes do not count.
+    const auto characters = static_cast<float>(
+        std::count_if(text_.begin(), text_.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+    const float width = std::min(view.x - 40, characters * kTextSize * kCharacterWidth + 80);
+    strip_->setSize({width, kStripHeight});
+    gameObject().transform().setLocalPosition({0, view.y * 0.5f - kStripHeight * 0.5f - 24, 0});
+}
+
+void UINotice::update()
+{
+    age_ += engine().time().unscaledDeltaTime();
+    if (age_ >= kShownSeconds) {
+        if (g_current == this)
+            g_current = nullptr;
+        gameObject().setActive(false);
+        scene().destroy(gameObject());
+        return;
+    }
+    const Vec2 view = viewSize(engine());
+    if (view.x != viewWidth_ || view.y != viewHeight_)
+        layout();
+    const float alpha = std::clamp((kShownSeconds - age_) / kFadeSeconds, 0.0f, 1.0f);
+    strip_->setAlpha(0.9f * alpha);
+    label_->setAlpha(alpha);
+}
+
+void UINotice::onDestroy()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+} // namespace gloam
