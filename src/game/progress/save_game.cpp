@@ -318,13 +318,7 @@ void CSaveGame::keepUnreadableText(Prefs& prefs) const
         } catch (const std::exception&) {
         }
     }
-    std::string aside(UnreadableKey);
-    for (int n = 2; n <= 100 && prefs.read(aside).state != PrefsValue::State::Absent; ++n) {
-        if (stored.state == PrefsValue::State::Present && prefs.get(aside) == stored.value)
-            return; // kept already
-        aside = std::string(UnreadableKey) + "-" + std::to_string(n);
-    }
-    if (!prefs.moveAside(PlayerPrefsKey, aside))
+    if (!prefs.keepAside(PlayerPrefsKey, UnreadableKey))
         log::warning("Save record: the unreadable record could not be kept aside; the save replaces it");
 }
 

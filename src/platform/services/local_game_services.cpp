@@ -1,27 +1,23 @@
 #include "platform/services/local_game_services.h"
 
 #include "platform/core/log.h"
+#include "platform/services/cloud_files.h"
 #include "platform/services/crypto.h"
 #include "platform/services/deferred.h"
 #include "platform/services/prefs.h"
 #include "platform/services/service_card.h"
 
-#include <nlohmann/json.hpp>
-
-#include <unistd.h>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace gloam {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxPlainName = 64;
 constexpr std::string_view kSaveSuffix = ".json";
+constexpr const char* kAchievementsFile = "achievements.json";
+constexpr const char* kScoresFile = "scores.json";
 /// The stored preference that remembers the sign-in card's answer.
 constexpr std::string_view kSignInAnswerKey = "signInAnswer";
 
@@ -46,67 +42,76 @@ std::string hex(const crypto::Bytes& bytes, std::size_t count)
     return out;
 }
 
-bool readJsonFile(const fs::path& path, Json& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-        return true;
-    } catch (const Json::exception& e) {
-        log::warning("Game services: " + path.string() + " is not valid JSON: " + e.what());
-        return false;
-    }
-}
-
-// Written beside the old file and renamed over it, so a crash leaves one or the other.
-bool writeJsonFile(const fs::path& path, const Json& value)
-{
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    fs::path temp = path;
-    temp += "~tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << value.dump(2, ' ', false, Json::error_handler_t::replace);
-        if (!out.flush()) {
-            log::warning("Game services: cannot write " + temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        log::warning("Game services: cannot replace " + path.string() + ": " + ec.message());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
-struct Version {
-    fs::path path;
-    double playedMs = 0;
-    std::string description;
-    std::string data;
+// What one of the account's files holds: nothing yet, a file of its kind, or a file that cannot
+// be read as one (then `error` says where it goes wrong).
+template <class Content>
+struct Loaded {
+    enum class State { Absent, Read, Unreadable } state = State::Absent;
+    Content content {};
+    std::string error;
 };
 
-bool readVersion(const fs::path& path, Version& out)
+template <class Content>
+Loaded<Content> load(const DurableFolder& folder, std::string_view name)
 {
-    Json j;
-    if (!readJsonFile(path, j) || !j.is_object() || !j.contains("played_ms") || !j["played_ms"].is_number()
-        || !j.contains("data") || !j["data"].is_string()) {
-        log::warning("Game services: saved game " + path.string() + " cannot be read");
-        return false;
+    Loaded<Content> out;
+    const StoredFile file = folder.read(name);
+    if (file.state == StoredFile::State::Absent)
+        return out;
+    const std::string path = (folder.folder() / std::string(name)).string();
+    if (file.state == StoredFile::State::Unreadable) {
+        out.state = Loaded<Content>::State::Unreadable;
+        out.error = file.error;
+    } else if (!cloud_files::parse(file.value, path, out.content, out.error)) {
+        out.state = Loaded<Content>::State::Unreadable;
+    } else {
+        out.state = Loaded<Content>::State::Read;
     }
-    out.path = path;
-    out.playedMs = j["played_ms"].get<double>();
-    out.description = j.value("description", std::string());
-    out.data = j["data"].get<std::string>();
-    return true;
+    return out;
+}
+
+// "achievements.json" -> "achievements.unreadable.json", then "-2" and on.
+bool keepUnreadable(DurableFolder& folder, std::string_view name)
+{
+    std::string_view stem = name;
+    std::string_view extension;
+    if (name.ends_with(kSaveSuffix)) {
+        stem.remove_suffix(kSaveSuffix.size());
+        extension = kSaveSuffix;
+    }
+    std::string keptAs, error;
+    if (folder.keepAside(name, std::string(stem) + ".unreadable", extension, keptAs, error)) {
+        if (!keptAs.empty())
+            log::warning("Game services: kept " + (folder.folder() / std::string(name)).string()
+                + ", which cannot be read, as " + keptAs);
+        return true;
+    }
+    log::warning("Game services: " + error);
+    return false;
+}
+
+// A file that cannot be read is kept aside before the new one takes its name, so nothing the
+// services hold is ever lost to a write.
+template <class Content>
+bool store(DurableFolder& folder, std::string_view name, const Loaded<Content>& before, const std::string& text)
+{
+    if (before.state == Loaded<Content>::State::Unreadable) {
+        log::warning("Game services: " + before.error);
+        if (!keepUnreadable(folder, name))
+            return false;
+    }
+    std::string error;
+    if (folder.write(name, text, error))
+        return true;
+    log::warning("Game services: " + error);
+    return false;
+}
+
+template <class Content>
+void warnUnreadable(const Loaded<Content>& loaded)
+{
+    if (loaded.state == Loaded<Content>::State::Unreadable)
+        log::warning("Game services: " + loaded.error);
 }
 
 } // namespace
@@ -114,7 +119,13 @@ bool readVersion(const fs::path& path, Version& out)
 LocalGameServices::LocalGameServices(Engine& engine, Deferred& deferred, LocalGameServicesConfig config)
     : engine_(&engine), deferred_(&deferred), config_(std::move(config))
 {
+    if (config_.userId) {
+        account_.emplace(accountFolder(), "Game services");
+        saves_.emplace(accountFolder() / "saves", "Game services");
+    }
 }
+
+LocalGameServices::~LocalGameServices() = default;
 
 std::string LocalGameServices::folderNameFor(std::string_view userId)
 {
@@ -129,8 +140,6 @@ fs::path LocalGameServices::accountFolder() const
         return {};
     return config_.folder / folderNameFor(*config_.userId);
 }
-
-fs::path LocalGameServices::savesFolder() const { return accountFolder() / "saves"; }
 
 std::string LocalGameServices::localUserId() const { return signedIn_ && config_.userId ? *config_.userId : std::string(); }
 
@@ -205,14 +214,18 @@ void LocalGameServices::rememberAnswer(std::string_view answer)
 void LocalGameServices::reportProgress(const std::string& achievementId, double percent, ReportCallback done)
 {
     bool ok = false;
-    if (signedIn_ && !achievementId.empty()) {
-        const fs::path file = accountFolder() / "achievements.json";
-        Json all;
-        if (!readJsonFile(file, all) || !all.is_object())
-            all = Json::object();
-        const double before = all.contains(achievementId) && all[achievementId].is_number() ? all[achievementId].get<double>() : 0;
-        all[achievementId] = std::max(before, std::clamp(percent, 0.0, 100.0));
-        ok = writeJsonFile(file, all);
+    if (signedIn_ && account_ && !achievementId.empty()) {
+        // Another process on this account may report at the same moment: each keeps the other's.
+        DurableFolder::Hold hold(*account_);
+        auto loaded = load<cloud_files::Achievements>(*account_, kAchievementsFile);
+        cloud_files::Achievements all = std::move(loaded.content);
+        const double reported = std::clamp(percent, 0.0, 100.0);
+        auto found = std::find_if(all.begin(), all.end(), [&](const auto& a) { return a.first == achievementId; });
+        if (found == all.end())
+            all.emplace_back(achievementId, reported);
+        else
+            found->second = std::max(found->second, reported);
+        ok = store(*account_, kAchievementsFile, loaded, cloud_files::toText(all));
     }
     if (done)
         deferred_->post([done, ok] { done(ok); });
@@ -220,13 +233,11 @@ void LocalGameServices::reportProgress(const std::string& achievementId, double 
 
 std::vector<std::pair<std::string, double>> LocalGameServices::reportedAchievements() const
 {
-    std::vector<std::pair<std::string, double>> out;
-    Json all;
-    if (config_.userId && readJsonFile(accountFolder() / "achievements.json", all) && all.is_object())
-        for (const auto& [id, percent] : all.items())
-            if (percent.is_number())
-                out.emplace_back(id, percent.get<double>());
-    return out;
+    if (!account_)
+        return {};
+    auto loaded = load<cloud_files::Achievements>(*account_, kAchievementsFile);
+    warnUnreadable(loaded);
+    return loaded.content;
 }
 
 void LocalGameServices::showAchievements()
@@ -262,61 +273,59 @@ void LocalGameServices::reportScore(std::int64_t score, const std::string& leade
     ReportCallback done)
 {
     bool ok = false;
-    if (signedIn_ && !leaderboardId.empty()) {
-        const fs::path file = accountFolder() / "scores.json";
-        Json all;
-        if (!readJsonFile(file, all) || !all.is_object())
-            all = Json::object();
-        Json& board = all[leaderboardId];
-        if (!board.is_object() || !board.contains("score") || !board["score"].is_number_integer()
-            || board["score"].get<std::int64_t>() < score)
-            board = {{"score", score}, {"tag", tag}};
-        ok = writeJsonFile(file, all);
+    if (signedIn_ && account_ && !leaderboardId.empty()) {
+        DurableFolder::Hold hold(*account_);
+        auto loaded = load<cloud_files::Scores>(*account_, kScoresFile);
+        cloud_files::Scores all = std::move(loaded.content);
+        auto found = std::find_if(all.begin(), all.end(), [&](const auto& s) { return s.leaderboard == leaderboardId; });
+        if (found == all.end())
+            all.push_back({leaderboardId, score, tag});
+        else if (found->score < score)
+            *found = {leaderboardId, score, tag};
+        ok = store(*account_, kScoresFile, loaded, cloud_files::toText(all));
     }
     if (done)
         deferred_->post([done, ok] { done(ok); });
 }
 
-SavedGameStatus LocalGameServices::resolve(const std::string& filename, SavedGameMetadata& out) const
+SavedGameStatus LocalGameServices::resolve(const std::string& filename, SavedGameMetadata& out)
 {
-    const fs::path folder = savesFolder();
-    const fs::path main = folder / (filename + std::string(kSaveSuffix));
+    DurableFolder::Hold hold(*saves_);
+    const std::string mainName = filename + std::string(kSaveSuffix);
+    // One that cannot be read is told when it is read, or kept aside when it is replaced.
+    auto main = load<cloud_files::SavedGameVersion>(*saves_, mainName);
+    struct Version {
+        std::string name;
+        cloud_files::SavedGameVersion content;
+    };
     std::vector<Version> versions;
-    std::error_code ec;
-    bool unreadable = false;
-    if (fs::exists(main, ec)) {
-        Version v;
-        if (readVersion(main, v))
-            versions.push_back(std::move(v));
-        else
-            unreadable = true;
-    }
-    if (fs::is_directory(folder, ec)) {
-        const std::string prefix = filename + "~";
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(prefix) && name.ends_with(kSaveSuffix)) {
-                Version v;
-                if (readVersion(entry.path(), v))
-                    versions.push_back(std::move(v));
-            }
-        }
+    if (main.state == decltype(main)::State::Read)
+        versions.push_back({mainName, main.content});
+    // Versions other devices left; one that cannot be read stays where it is, for later.
+    const std::string prefix = filename + "~";
+    for (const std::string& name : saves_->names()) {
+        if (!name.starts_with(prefix) || !name.ends_with(kSaveSuffix))
+            continue;
+        auto other = load<cloud_files::SavedGameVersion>(*saves_, name);
+        warnUnreadable(other);
+        if (other.state == decltype(other)::State::Read)
+            versions.push_back({name, std::move(other.content)});
     }
     out = {filename, 0, "", true};
     if (versions.empty())
-        return unreadable ? SavedGameStatus::InternalError : SavedGameStatus::Success;
+        return SavedGameStatus::Success; // none yet, or only one that cannot be read
     auto best = std::max_element(versions.begin(), versions.end(),
-        [](const Version& a, const Version& b) { return a.playedMs < b.playedMs; });
-    if (versions.size() > 1 || best->path != main) {
-        Json kept = {{"played_ms", best->playedMs}, {"description", best->description}, {"data", best->data}};
-        if (!writeJsonFile(main, kept))
+        [](const Version& a, const Version& b) { return a.content.playedMs < b.content.playedMs; });
+    if (versions.size() > 1 || best->name != mainName) {
+        if (!store(*saves_, mainName, main, cloud_files::toText(best->content)))
             return SavedGameStatus::InternalError;
+        std::string error;
         for (const Version& v : versions)
-            if (v.path != main)
-                fs::remove(v.path, ec);
+            if (v.name != mainName && !saves_->remove(v.name, error))
+                log::warning("Game services: " + error);
     }
-    out.totalTimePlayedMs = best->playedMs;
-    out.description = best->description;
+    out.totalTimePlayedMs = best->content.playedMs;
+    out.description = best->content.description;
     return SavedGameStatus::Success;
 }
 
@@ -324,7 +333,7 @@ void LocalGameServices::openSavedGame(const std::string& filename, OpenCallback 
 {
     SavedGameMetadata game{filename, 0, "", false};
     SavedGameStatus status = SavedGameStatus::Success;
-    if (!signedIn_)
+    if (!signedIn_ || !saves_)
         status = SavedGameStatus::AuthenticationError;
     else if (!isPlainName(filename))
         status = SavedGameStatus::BadInputError;
@@ -339,23 +348,21 @@ void LocalGameServices::readSavedGame(const SavedGameMetadata& game, ReadCallbac
 {
     SavedGameStatus status = SavedGameStatus::Success;
     Bytes bytes;
-    if (!signedIn_) {
+    if (!signedIn_ || !saves_) {
         status = SavedGameStatus::AuthenticationError;
     } else if (!game.isOpen || !isPlainName(game.filename)) {
         status = SavedGameStatus::BadInputError;
     } else {
-        const fs::path main = savesFolder() / (game.filename + std::string(kSaveSuffix));
-        std::error_code ec;
-        if (fs::exists(main, ec)) {
-            Version v;
-            if (!readVersion(main, v)) {
+        auto main = load<cloud_files::SavedGameVersion>(*saves_, game.filename + std::string(kSaveSuffix));
+        if (main.state == decltype(main)::State::Unreadable) {
+            log::warning("Game services: " + main.error);
+            status = SavedGameStatus::InternalError;
+        } else if (main.state == decltype(main)::State::Read) {
+            try {
+                bytes = crypto::base64Decode(main.content.data);
+            } catch (const CryptoError& e) {
+                log::warning("Game services: the saved game " + game.filename + " holds no Base64 data: " + e.what());
                 status = SavedGameStatus::InternalError;
-            } else {
-                try {
-                    bytes = crypto::base64Decode(v.data);
-                } catch (const CryptoError&) {
-                    status = SavedGameStatus::InternalError;
-                }
             }
         }
     }
@@ -367,14 +374,17 @@ void LocalGameServices::commitUpdate(const SavedGameMetadata& game, const SavedG
 {
     SavedGameStatus status = SavedGameStatus::Success;
     SavedGameMetadata written{game.filename, update.playedTimeMs, update.description, false};
-    if (!signedIn_) {
+    if (!signedIn_ || !saves_) {
         status = SavedGameStatus::AuthenticationError;
     } else if (!game.isOpen || !isPlainName(game.filename)) {
         status = SavedGameStatus::BadInputError;
     } else {
-        Json version = {{"played_ms", update.playedTimeMs}, {"description", update.description},
-            {"data", crypto::base64Encode(data)}};
-        if (!writeJsonFile(savesFolder() / (game.filename + std::string(kSaveSuffix)), version))
+        DurableFolder::Hold hold(*saves_);
+        const std::string name = game.filename + std::string(kSaveSuffix);
+        const auto before = load<cloud_files::SavedGameVersion>(*saves_, name);
+        const cloud_files::SavedGameVersion version{
+            std::clamp(update.playedTimeMs, 0.0, cloud_files::kMaxPlayedMs), update.description, crypto::base64Encode(data)};
+        if (!store(*saves_, name, before, cloud_files::toText(version)))
             status = SavedGameStatus::InternalError;
     }
     deferred_->post([done, status, written] { done(status, written); });

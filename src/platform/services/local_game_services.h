@@ -3,6 +3,12 @@
 // achievements and scores, and its saved games, all in files under one folder per account.
 // A saved game may have versions left by other devices beside it ("NAME~DEVICE.json"); opening
 // it keeps the one with the longest played time. Answers come on a later frame.
+//
+// The files are written as the stored preferences are (see DurableFolder) and read through the
+// data files' checked path (see cloud_files.h). One that cannot be read is kept aside as
+// NAME.unreadable.json (then -2, -3, ...) before a new one takes its place; until then an
+// unreadable saved game reads as an error and opens as none.
+#include "platform/services/durable_folder.h"
 #include "platform/services/game_services.h"
 
 #include <filesystem>
@@ -34,6 +40,7 @@ struct LocalGameServicesConfig {
 class LocalGameServices : public GameServices {
 public:
     LocalGameServices(Engine& engine, Deferred& deferred, LocalGameServicesConfig config);
+    ~LocalGameServices() override;
 
     /// The account folder's name for an id: the id itself when it is a plain name, else a name
     /// made from its digest, so no id can reach outside the accounts folder.
@@ -63,8 +70,7 @@ public:
 
 private:
     void signIn(AuthCallback done);
-    std::filesystem::path savesFolder() const;
-    SavedGameStatus resolve(const std::string& filename, SavedGameMetadata& out) const;
+    SavedGameStatus resolve(const std::string& filename, SavedGameMetadata& out);
 
     Engine* engine_;
     Deferred* deferred_;
@@ -77,6 +83,9 @@ private:
     bool asking_ = false;
     /// Set by the first sign-in that is not silent: the one the game makes as it starts.
     bool launchSignInDone_ = false;
+    /// The account's folder and its saved games; none without an account.
+    std::optional<DurableFolder> account_;
+    std::optional<DurableFolder> saves_;
 };
 
 } // namespace gloam

@@ -1,8 +1,9 @@
 #pragma once
-// Stored preferences: string values by key, one file per key in a per-user folder. A write goes
-// to a temporary file that is synced and renamed over the old one, so a crash at any moment
-// leaves either the old value or the new one. The temporary file is created fresh (never through
-// a file or link already there), and those left by killed processes are removed at start.
+// Stored preferences: string values by key, one file per key in a per-user folder, each written
+// whole or not at all (see DurableFolder). One process at a time may claim the folder for its
+// whole life, so that two copies of the game never write one record over the other.
+#include "platform/services/durable_folder.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -18,13 +19,7 @@ public:
 };
 
 /// What reading a key found.
-struct PrefsValue {
-    enum class State { Absent, Present, Unreadable };
-    State state = State::Absent;
-    std::string value;
-    /// Why an unreadable value could not be read.
-    std::string error;
-};
+using PrefsValue = StoredFile;
 
 class Prefs {
 public:
@@ -48,18 +43,24 @@ public:
     /// Renames the key's file to another key, replacing nothing: false (with a warning logged)
     /// when `to` is taken or the rename fails. Moves what cannot even be read.
     bool moveAside(std::string_view key, std::string_view to);
+    /// Keeps the key's file before it is replaced: moved to `asideKey`, or `asideKey`-2 and on
+    /// when that is taken, unless one of those holds it already. False (logged) when it could
+    /// not be kept.
+    bool keepAside(std::string_view key, std::string_view asideKey);
 
     /// False (with a warning logged) when the value could not be stored; the previous value is
     /// then still in place. Throws PrefsKeyError for a bad key.
     bool set(std::string_view key, std::string_view value);
 
-    const std::filesystem::path& folder() const { return folder_; }
+    /// Claims the folder for this process until it ends: InUse while another process holds it.
+    DurableFolder::Claim claim(std::string& error) { return files_.claim(error); }
+
+    const std::filesystem::path& folder() const { return files_.folder(); }
 
 private:
-    std::filesystem::path pathOf(std::string_view key) const;
-    void removeStaleTemporaries() const;
+    void checkKey(std::string_view key) const;
 
-    std::filesystem::path folder_;
+    DurableFolder files_;
 };
 
 namespace prefs_detail {
