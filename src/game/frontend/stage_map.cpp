@@ -3,6 +3,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/data/data_fields.h"
+#include "platform/data/json_text.h"
 #include "platform/data/scene_library.h"
 #include "platform/data/schema.h"
 #include "platform/ui/ui_draw.h"
@@ -11,8 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 namespace gloam {
 
@@ -20,68 +21,147 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Vec2 vec2(const Json& j, Vec2 fallback)
-{
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number())
-        return fallback;
-    return {j[0].get<float>(), j[1].get<float>()};
-}
+// The stage picture reads a scene file's own objects, not its templates' (the stage template
+// gives only the door's place), with the loader's field readers and limits, so a file the
+// loader refuses cannot upset the menu either.
+class StageReader {
+public:
+    StageReader(const std::string& file, std::vector<CStageMap::Shape>& out) : fields_(file), out_(out) { }
 
-const Json* component(const Json& object, std::string_view type)
-{
-    auto it = object.find("components");
-    if (it == object.end() || !it->is_array())
-        return nullptr;
-    for (const Json& c : *it)
-        if (c.is_object() && c.value("type", "") == type)
-            return &c;
-    return nullptr;
-}
-
-void readObject(const Json& o, Vec2 parentAt, Vec2 parentScale, std::vector<CStageMap::Shape>& out)
-{
-    if (!o.is_object())
-        return;
-    const Vec2 local = vec2(o.value("position", Json()), {});
-    const Vec2 scale = vec2(o.value("scale", Json()), {1, 1});
-    const Vec2 at{parentAt.x + local.x * parentScale.x, parentAt.y + local.y * parentScale.y};
-    const Vec2 s{parentScale.x * scale.x, parentScale.y * scale.y};
-    const std::string templ = o.value("template", "");
-    if (templ == "key") {
-        out.push_back({at, {0.35f, 0.35f}, CStageMap::Shape::Key});
-    } else if (templ.rfind("stage", 0) == 0) {
-        // The stage template places the door through its overrides.
-        auto ov = o.find("overrides");
-        if (ov != o.end() && ov->is_object() && ov->contains("door")) {
-            const Vec2 door = vec2((*ov)["door"].value("position", Json()), {});
-            out.push_back({{at.x + door.x, at.y + door.y + 0.45f}, {0.55f, 0.9f}, CStageMap::Shape::Door});
-        }
-    } else if (!templ.empty()) {
-        out.push_back({{at.x, at.y + 0.2f}, {0.4f, 0.4f}, CStageMap::Shape::Piece});
-    } else if (const Json* box = component(o, "BoxCollider2D"); box && !box->value("isTrigger", false)) {
-        const Vec2 size = vec2(box->value("size", Json()), {1, 1});
-        const Vec2 offset = vec2(box->value("offset", Json()), {});
-        out.push_back({{at.x + offset.x * s.x, at.y + offset.y * s.y}, {size.x * s.x, size.y * s.y}, CStageMap::Shape::Ground});
+    bool read(std::string_view text)
+    {
+        Json doc;
+        if (!fields_.parse(text, doc))
+            return false;
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            return fields_.error("", "", "expected {\"objects\": [...]}");
+        for (const Json& o : doc["objects"])
+            object(o, "", {}, {1, 1}, 1);
+        return fields_.ok();
     }
-    auto kids = o.find("children");
-    if (kids != o.end() && kids->is_array())
-        for (const Json& c : *kids)
-            readObject(c, at, s, out);
-}
+    std::string error() const { return fields_.text(); }
+
+private:
+    void object(const Json& o, const std::string& parentPath, Vec2 parentAt, Vec2 parentScale, int depth)
+    {
+        std::string name = "?";
+        if (o.is_object())
+            fields_.optional(o, parentPath + "/?", "name", name);
+        const std::string path = parentPath + "/" + name;
+        if (!fields_.object(o, path))
+            return;
+        if (depth > kMaxChildDepth) {
+            fields_.error(path, "", "children nest more than " + std::to_string(kMaxChildDepth) + " levels deep");
+            return;
+        }
+        Vec3 local {};
+        Vec3 scale {1, 1, 1};
+        std::string templ;
+        if (!fields_.optional(o, path, "position", local) || !fields_.optional(o, path, "scale", scale, kScaleRange)
+            || !fields_.optional(o, path, "template", templ))
+            return;
+        const Vec2 at {parentAt.x + local.x * parentScale.x, parentAt.y + local.y * parentScale.y};
+        const Vec2 s {parentScale.x * scale.x, parentScale.y * scale.y};
+        if (templ == "key") {
+            add(path, {at, {0.35f, 0.35f}, CStageMap::Shape::Key});
+        } else if (templ.starts_with("stage")) {
+            door(o, path, at);
+        } else if (!templ.empty()) {
+            add(path, {{at.x, at.y + 0.2f}, {0.4f, 0.4f}, CStageMap::Shape::Piece});
+        } else {
+            ground(o, path, at, s);
+        }
+        if (const auto kids = o.find("children"); kids != o.end()) {
+            if (!kids->is_array()) {
+                fields_.error(path, "children", "expected a list of objects");
+                return;
+            }
+            for (const Json& c : *kids)
+                object(c, path, at, s, depth + 1);
+        }
+    }
+
+    // The stage template places the door through its overrides.
+    void door(const Json& o, const std::string& path, Vec2 at)
+    {
+        const auto overrides = o.find("overrides");
+        if (overrides == o.end() || !fields_.object(*overrides, path, "overrides"))
+            return;
+        const auto patch = overrides->find("door");
+        Vec3 door {};
+        if (patch == overrides->end() || !fields_.object(*patch, path + "/door", "overrides")
+            || !fields_.optional(*patch, path + "/door", "position", door))
+            return;
+        add(path, {{at.x + door.x, at.y + door.y + 0.45f}, {0.55f, 0.9f}, CStageMap::Shape::Door});
+    }
+
+    void ground(const Json& o, const std::string& path, Vec2 at, Vec2 s)
+    {
+        const auto components = o.find("components");
+        if (components == o.end())
+            return;
+        if (!components->is_array()) {
+            fields_.error(path, "components", "expected a list of components");
+            return;
+        }
+        for (const Json& c : *components) {
+            std::string type;
+            if (!fields_.object(c, path, "components") || !fields_.required(c, path, "type", type))
+                continue;
+            if (type != "BoxCollider2D")
+                continue;
+            bool trigger = false;
+            Vec2 size {1, 1};
+            Vec2 offset {};
+            const std::string field = type + ".";
+            if (!read(c, path, "isTrigger", field, trigger) || !read(c, path, "size", field, size)
+                || !read(c, path, "offset", field, offset))
+                continue;
+            if (size.x < 0 || size.y < 0) {
+                fields_.error(path, field + "size", "a box size must not be negative, got " + describeJson(c["size"]));
+                continue;
+            }
+            if (!trigger)
+                add(path, {{at.x + offset.x * s.x, at.y + offset.y * s.y}, {size.x * s.x, size.y * s.y}, CStageMap::Shape::Ground});
+        }
+    }
+
+    template <class T>
+    bool read(const Json& component, const std::string& path, const char* key, const std::string& field, T& out)
+    {
+        const auto found = component.find(key);
+        return found == component.end() || fields_.read(*found, path, field + key, out);
+    }
+
+    // A chain of places and scales within their ranges may still reach past what a picture can
+    // be drawn from, as the loader finds for the world.
+    void add(const std::string& path, const CStageMap::Shape& shape)
+    {
+        const auto inside = [](Vec2 v) { return std::fabs(v.x) <= kDataLimit && std::fabs(v.y) <= kDataLimit; };
+        if (!inside(shape.centre) || !inside(shape.size)) {
+            fields_.error(path, "position", "lies outside -100000..100000 in the world");
+            return;
+        }
+        out_.push_back(shape);
+    }
+
+    DataFields fields_;
+    std::vector<CStageMap::Shape>& out_;
+};
 
 Color times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 } // namespace
 
-bool CStageMap::readStage(std::string_view text, std::vector<Shape>& out)
+bool CStageMap::readStage(std::string_view text, const std::string& file, std::vector<Shape>& out, std::string& error)
 {
     out.clear();
-    Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        return false;
-    for (const Json& o : doc["objects"])
-        readObject(o, {}, {1, 1}, out);
-    return true;
+    StageReader reader(file, out);
+    if (reader.read(text))
+        return true;
+    out.clear();
+    error = reader.error();
+    return false;
 }
 
 void CStageMap::awake()
@@ -95,13 +175,14 @@ void CStageMap::awake()
     const SceneLibrary* library = engine().system<SceneLibrary>();
     if (!library || engine().buildIndexOf(strStage) < 0)
         return;
-    std::ifstream in(library->scenePath(strStage));
-    if (!in)
+    const std::string file = library->scenePath(strStage);
+    std::string text, error;
+    if (!readTextFile(file, text, error)) {
+        log::warning("stage picture: " + file + ": " + error);
         return;
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!readStage(text.str(), shapes_)) {
-        log::warning("stage picture: \"" + strStage + "\" could not be read");
+    }
+    if (!readStage(text, file, shapes_, error)) {
+        log::warning("stage picture of \"" + strStage + "\": " + error);
         return;
     }
     found_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The small picture on a stage button: the stage's ground, walls and platforms as dark shapes
 // on its chapter's sky, with the door lit and the key marked. It is read once from the stage's
-// scene file when the menu opens; a stage that does not exist yet shows the sky with a lock.
+// scene file when the menu opens, with the scene loader's field readers and limits; a stage that
+// does not exist yet, or whose file cannot be read so, shows the sky with a lock.
 #include "platform/core/math.h"
 #include "platform/ui/ui_widget.h"
 
@@ -26,8 +27,9 @@ public:
     /// The stage scene whose picture this is ("1-1").
     std::string strStage;
 
-    /// Reads a stage scene file's text into shapes; false when it cannot be read.
-    static bool readStage(std::string_view text, std::vector<Shape>& out);
+    /// Reads a stage scene file's text into shapes; false, with `error` naming the file, the
+    /// object and the field, when it cannot be read.
+    static bool readStage(std::string_view text, const std::string& file, std::vector<Shape>& out, std::string& error);
     const std::vector<Shape>& shapes() const { return shapes_; }
     bool found() const { return found_; }
 
