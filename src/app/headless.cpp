@@ -9,8 +9,6 @@
 #include "platform/input/replay.h"
 #include "platform/render/render_system.h"
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -22,24 +20,18 @@ namespace {
 
 /// A replay stamped with the version of the scene it was made for refuses to play on a changed
 /// scene, saying how to make it again; 0 when it may play.
-int checkReplayStamp(const std::string& replayFile, const std::string& scene, Runtime& runtime, std::ostream& err)
+int checkReplayStamp(const std::string& replayFile, const Replay& replay, const std::string& scene, Runtime& runtime,
+    std::ostream& err)
 {
-    std::ifstream in(replayFile, std::ios::binary);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("made_for") || !j["made_for"].is_object())
-        return 0;
-    const nlohmann::json& made = j["made_for"];
-    std::string madeScene = made.value("scene", std::string());
-    std::string madeVersion = made.value("version", std::string());
-    if (madeScene != scene || madeVersion.empty())
+    const Replay::Stamp& made = replay.madeFor;
+    if (made.scene != scene || made.version.empty())
         return 0;
     // The scene itself, then any scene the replay plays on into, then the build list's order.
-    std::vector<std::pair<std::string, std::string>> stamps = {{scene, madeVersion}};
-    if (made.contains("scenes") && made["scenes"].is_object())
-        for (const auto& [name, version] : made["scenes"].items())
-            if (version.is_string() && name != scene)
-                stamps.emplace_back(name, version.get<std::string>());
-    std::string how = j.value("made_by", std::string("gloam --headless --solve PLAN --write-replay FILE"));
+    std::vector<std::pair<std::string, std::string>> stamps = {{scene, made.version}};
+    for (const auto& [name, version] : made.scenes)
+        if (name != scene)
+            stamps.emplace_back(name, version);
+    const std::string how = replay.madeBy.empty() ? "gloam --headless --solve PLAN --write-replay FILE" : replay.madeBy;
     for (const auto& [name, version] : stamps) {
         std::string now = sceneVersion(runtime.library(), name);
         if (now == version)
@@ -48,11 +40,11 @@ int checkReplayStamp(const std::string& replayFile, const std::string& scene, Ru
             << "\", which has changed since (now " << now << "); re-record it with: " << how << '\n';
         return 1;
     }
-    if (made.contains("build") && made["build"].is_string()) {
+    if (!made.build.empty()) {
         std::string now = buildListVersion(runtime.library());
-        if (now != made["build"].get<std::string>()) {
-            err << "gloam: " << replayFile << " was made for another build list (version " << made["build"].get<std::string>()
-                << ", now " << now << "), so its scenes come in another order; re-record it with: " << how << '\n';
+        if (now != made.build) {
+            err << "gloam: " << replayFile << " was made for another build list (version " << made.build << ", now " << now
+                << "), so its scenes come in another order; re-record it with: " << how << '\n';
             return 1;
         }
     }
@@ -101,7 +93,7 @@ int runHeadless(const Options& options, std::ostream& out, std::ostream& err)
     Engine& engine = runtime.engine();
     std::string firstScene = engine.activeScene().name();
     if (!options.replayFile.empty())
-        if (int status = checkReplayStamp(options.replayFile, firstScene, runtime, err))
+        if (int status = checkReplayStamp(options.replayFile, replay, firstScene, runtime, err))
             return status;
     long ran = 0;
     FrameTimes times;

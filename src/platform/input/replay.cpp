@@ -1,5 +1,6 @@
 #include "platform/input/replay.h"
 
+#include "platform/data/data_fields.h"
 #include "platform/data/json_text.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +51,30 @@ bool readUnit(const Json& e, const char* key, float& out)
     return true;
 }
 
+// Where a replay made by a solve says it came from. Read with the data files' typed fields, so a
+// stamp of the wrong shape is refused, located, instead of meeting the runner half read.
+bool readStamp(const Json& j, const std::string& path, Replay& r, std::string& error)
+{
+    DataFields fields(path);
+    if (const auto made = j.find("made_for"); made != j.end() && fields.object(*made, "", "made_for")) {
+        fields.onlyKeys(*made, "made_for", {"scene", "version", "scenes", "build"});
+        fields.required(*made, "made_for", "scene", r.madeFor.scene);
+        fields.required(*made, "made_for", "version", r.madeFor.version);
+        fields.optional(*made, "made_for", "build", r.madeFor.build);
+        if (const auto scenes = made->find("scenes"); scenes != made->end() && fields.object(*scenes, "made_for", "scenes"))
+            for (const auto& [name, version] : scenes->items()) {
+                std::string v;
+                if (fields.read(version, "made_for.scenes", name, v))
+                    r.madeFor.scenes.emplace_back(name, std::move(v));
+            }
+    }
+    fields.optional(j, "", "made_by", r.madeBy);
+    if (fields.ok())
+        return true;
+    error = fields.text();
+    return false;
+}
+
 } // namespace
 
 bool Replay::load(const std::string& path, Replay& out, std::string& error)
@@ -70,7 +95,12 @@ bool Replay::parse(const std::string& text, const std::string& path, Replay& out
         return fail(error, path, "", "not JSON: " + parseError);
     if (!j.is_object() || !j.contains("events") || !j["events"].is_array())
         return fail(error, path, "", "expected {\"fps\": N, \"events\": [...]}");
+    for (const auto& [key, value] : j.items())
+        if (key != "fps" && key != "events" && key != "frames" && key != "made_for" && key != "made_by")
+            return fail(error, path, "", "unknown key \"" + key + "\"");
     Replay r;
+    if (!readStamp(j, path, r, error))
+        return false;
     if (j.contains("fps")) {
         long long fps = 0;
         if (!readWhole(j["fps"], kMinFps, kMaxFps, fps))

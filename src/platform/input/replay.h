@@ -11,9 +11,14 @@
 // the next. An "app" event is the application going to the background ("pause") or coming back
 // ("resume"); the runner hands it to the engine before the frame. Frames count from 0; events are
 // in frame order.
+//
+// A replay made by a solve also says how long its run lasted ("frames"), what it was made for
+// ("made_for": {"scene", "version", "scenes": {NAME: VERSION}, "build"}) and how to make it again
+// ("made_by"); any other key is refused.
 #include "platform/input/input.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gloam {
@@ -46,6 +51,19 @@ public:
     /// made to end (a stage's door walk and clear after the last key); -1 when not given.
     long frames = -1;
     std::vector<ReplayEvent> events;
+
+    /// The versions a solve stamped the replay with; empty scene and version when not stamped.
+    struct Stamp {
+        std::string scene;
+        std::string version;
+        /// The other scenes the run played on into, each with its version.
+        std::vector<std::pair<std::string, std::string>> scenes;
+        /// The build list's version; empty when not given.
+        std::string build;
+    };
+    Stamp madeFor;
+    /// The command that makes the replay again ("scripts/solve 1-1"); empty when not given.
+    std::string madeBy;
 
     /// Reads and checks a replay; on failure `error` names the file and the event.
     static bool load(const std::string& path, Replay& out, std::string& error);

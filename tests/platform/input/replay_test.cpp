@@ -72,6 +72,21 @@ TEST(ReplayTest, ApplicationPauseAndResumeArriveOnTheirFramesAndSurviveARoundTri
     EXPECT_EQ(seen, (std::vector<int>{-1, -1, 1, -1, -1, 0, -1}));
 }
 
+TEST(ReplayTest, ReadsTheStampOfASolve)
+{
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(Replay::parse(R"({"fps": 50, "frames": 9, "made_for": {"scene": "whole-game", "version": "a1",
+        "scenes": {"1-1": "b2", "Main": "c3"}, "build": "d4"}, "made_by": "scripts/solve whole-game", "events": []})",
+        "run.json", r, error))
+        << error;
+    EXPECT_EQ(r.madeFor.scene, "whole-game");
+    EXPECT_EQ(r.madeFor.version, "a1");
+    EXPECT_EQ(r.madeFor.scenes, (std::vector<std::pair<std::string, std::string>>{{"1-1", "b2"}, {"Main", "c3"}}));
+    EXPECT_EQ(r.madeFor.build, "d4");
+    EXPECT_EQ(r.madeBy, "scripts/solve whole-game");
+}
+
 struct BadReplay {
     const char* name;
     const char* text;
@@ -122,7 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplay{"FpsPast32Bits", R"({"fps": 4294967346, "events": []})",
                   "run.json: \"fps\" must be a whole number in 1..1000, got 4294967346"},
         BadReplay{"NumberBeyondADouble", R"({"fps": 50, "events": [{"frame": 0, "finger": 0, "phase": "began", "x": 1e400, "y": 0}]})",
-                  "run.json: not JSON: line 1, column 73: the number 1e400 is too large"}),
+                  "run.json: not JSON: line 1, column 73: the number 1e400 is too large"},
+        BadReplay{"UnknownTopLevelKey", R"({"fps": 50, "events": [], "made_four": {}})", "run.json: unknown key \"made_four\""},
+        BadReplay{"StampNotAnObject", R"({"events": [], "made_for": "1-1"})",
+                  "run.json: made_for: expected an object, got \"1-1\""},
+        BadReplay{"StampSceneNotText", R"({"events": [], "made_for": {"scene": 5, "version": "fe726a60aaee"}})",
+                  "run.json: made_for: scene: expected a string, got 5"},
+        BadReplay{"StampVersionNotText", R"({"events": [], "made_for": {"scene": "1-1", "version": 5}})",
+                  "run.json: made_for: version: expected a string, got 5"},
+        BadReplay{"StampWithoutVersion", R"({"events": [], "made_for": {"scene": "1-1"}})",
+                  "run.json: made_for: version: missing"},
+        BadReplay{"StampSceneVersionNotText", R"({"events": [], "made_for": {"scene": "1-1", "version": "a", "scenes": {"1-2": 7}}})",
+                  "run.json: made_for.scenes: 1-2: expected a string, got 7"},
+        BadReplay{"StampBuildNotText", R"({"events": [], "made_for": {"scene": "1-1", "version": "a", "build": null}})",
+                  "run.json: made_for: build: expected a string, got null"},
+        BadReplay{"StampUnknownKey", R"({"events": [], "made_for": {"scene": "1-1", "version": "a", "when": "now"}})",
+                  "run.json: made_for: unknown key \"when\""},
+        BadReplay{"MakerNotText", R"({"events": [], "made_by": 5})", "run.json: made_by: expected a string, got 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplayTest, AFolderGivenForTheFileSaysSo)
