@@ -120,6 +120,47 @@ TEST(RunnerTest, CheckNamesFileObjectPathAndField)
     EXPECT_EQ(shipped.status, 0) << shipped.out;
 }
 
+// A stage that loads but cannot be won is refused, naming the file and what it lacks; a scene
+// that is not a stage needs none of it.
+TEST(RunnerTest, CheckRefusesAStageWithoutKeyExitDoorOrStageTemplate)
+{
+    const std::string ground = R"({"name": "Ground", "components": [{"type": "BoxCollider2D", "size": [9, 1]}]})";
+    const std::string door = R"("door": {"position": [3, 0, 0], "children": [{"template": "exit-door", "name": "ExitDoor"}]})";
+    const std::string key = R"({"template": "key", "position": [1, 0.5, 0]})";
+    const std::string stage = R"({"template": "stage-2", "overrides": {)" + door + "}}";
+    const std::string noDoor = R"({"template": "stage-2", "overrides": {"door": {"position": [3, 0, 0]}}})";
+    auto objects = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& o : list)
+            text += (text.empty() ? "" : ", ") + o;
+        return "{\"objects\": [" + text + "]}";
+    };
+    struct Row {
+        const char* file;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Row> rows = {
+        {"2-3.json", objects({stage, ground, key}), {}},
+        {"2-4.json", objects({stage, ground}), {": (file): a stage needs its key: no CKey; place one with {\"template\": \"key\"}"}},
+        {"2-5.json", objects({noDoor, ground, key}),
+            {": (file): a stage needs its exit door: no CDoor; give the stage template's \"door\" an {\"template\": \"exit-door\"} child"}},
+        {"2-6.json", objects({ground, key}),
+            {": (file): a stage needs its stage template: no stage controller (CGame); start the file from {\"template\": \"stage-2\"}",
+                ": (file): a stage needs its exit door"}},
+        {"a-sandbox.json", objects({ground}), {}},
+    };
+    gloam::test::TempFolder folder;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::filesystem::path file = folder / rows[i].file;
+        std::ofstream(file) << rows[i].text;
+        Result r = run("--check " + file.string());
+        EXPECT_EQ(r.status, rows[i].lines.empty() ? 0 : 1) << rows[i].file << ": " << r.out;
+        for (const std::string& line : rows[i].lines)
+            EXPECT_NE(r.out.find(file.string() + line), std::string::npos) << rows[i].file << ": " << r.out;
+    }
+}
+
 // The tests' runs use a temporary preferences folder, never the real per-user one (on Linux
 // under XDG_DATA_HOME), where the save of whoever runs the tests lives.
 TEST(RunnerTest, RunsLeaveThePerUserDataFolderAlone)

@@ -449,13 +449,15 @@ std::vector<std::string> SceneLibrary::shippedSceneFiles() const
     return files;
 }
 
-std::vector<LoadError> SceneLibrary::check(const std::vector<std::string>& files) const
+std::vector<LoadError> SceneLibrary::check(const std::vector<std::string>& files, const SceneCheck& more) const
 {
     std::vector<LoadError> all;
     for (const std::string& file : files) {
         Engine engine;
         Scene& scene = engine.activeScene();
         std::vector<LoadError> errors = buildFile(file, scene);
+        if (errors.empty() && more)
+            more(file, scene, errors);
         all.insert(all.end(), errors.begin(), errors.end());
     }
     return all;

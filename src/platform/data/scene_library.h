@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,8 +64,10 @@ public:
     /// Creates a template instance under parent and wakes it; nullptr (logged) on failure.
     GameObject* instantiate(const TemplateRef& ref, Scene& scene, GameObject* parent = nullptr) const;
 
+    /// What a caller checks further in a scene file that loaded without problems.
+    using SceneCheck = std::function<void(const std::string& file, const Scene& scene, std::vector<LoadError>& problems)>;
     /// Validates scene files without running them: every problem, one per entry.
-    std::vector<LoadError> check(const std::vector<std::string>& files) const;
+    std::vector<LoadError> check(const std::vector<std::string>& files, const SceneCheck& more = {}) const;
     /// Every scene file of the build list.
     std::vector<std::string> shippedSceneFiles() const;
 
