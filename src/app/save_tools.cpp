@@ -96,6 +96,12 @@ int runSaveWrite(const std::string& file, const std::string& prefsDir, const std
     std::optional<Prefs> prefs = openPrefs(prefsDir, err);
     if (!prefs)
         return 1;
+    // A running game would write its own record over this one at its next save.
+    std::string why;
+    if (prefs->claim(why) == DurableFolder::Claim::InUse) {
+        err << "gloam: the save in " << prefs->folder().string() << " is in use by a running game; close it first\n";
+        return 1;
+    }
     // Stored as written: a save would add the few microseconds since this record was made.
     CSaveGame save(*record);
     if (!save.StoreToDisk(*prefs)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/services/durable_folder.h"
 #include "platform/services/temp_folder.h"
 #include "support/run_binary.h"
 
@@ -31,7 +32,7 @@ protected:
         lastFrame = solution["events"].back()["frame"].get<long>();
     }
     /// The solution, with Return tapped every second after it when `close` (the card's button).
-    Json summaryOf(bool close, const std::string& options)
+    Json summaryOf(bool close, const std::string& options, std::string* errors = nullptr)
     {
         Json replay = {{"fps", solution["fps"]}, {"events", solution["events"]}};
         if (close)
@@ -39,8 +40,16 @@ protected:
                 replay["events"].push_back({{"frame", f}, {"key", "return"}});
         const fs::path file = temp / "replay.json";
         std::ofstream(file) << replay.dump();
-        const std::string out = run("--headless --scene sandbox-stage --keeper --prefs-dir " + (temp / "prefs").string()
-            + " --replay " + file.string() + " --frames " + std::to_string(lastFrame + 700) + " " + options);
+        const std::string args = "--headless --scene sandbox-stage --keeper --prefs-dir " + (temp / "prefs").string()
+            + " --replay " + file.string() + " --frames " + std::to_string(lastFrame + 700) + " " + options;
+        if (errors) {
+            // The summary is the last line; what was logged comes before it.
+            const std::string all = runBinary(args, Errors::Kept).out;
+            const std::size_t last = all.rfind("\n{");
+            *errors = all.substr(0, last == std::string::npos ? 0 : last);
+            return Json::parse(all.substr(last == std::string::npos ? 0 : last + 1));
+        }
+        const std::string out = run(args);
         return Json::parse(out.substr(out.find('{')));
     }
 
@@ -66,6 +75,27 @@ TEST_F(StageRunWithKeeper, ClearIsCountedSavedAndLeadsOnThroughTheAdvert)
     const std::string shown = run("--save-show --prefs-dir " + (temp / "prefs").string());
     EXPECT_EQ(Json::parse(shown)["iClearStageCount"], counted) << shown;
     EXPECT_TRUE(fs::exists(temp / "prefs/cloud/player/saves/gamestate.json"));
+}
+
+// While another copy of the game holds the preferences folder, a clear is played but not saved,
+// and the copy says why; once the folder is free, the next run saves its clear.
+TEST_F(StageRunWithKeeper, ASecondCopyOnOneFolderPlaysWithoutSavingAndSaysSo)
+{
+    std::string logged;
+    {
+        DurableFolder first(temp / "prefs", "test");
+        std::string error;
+        ASSERT_EQ(first.claim(error), DurableFolder::Claim::Held) << error;
+        const Json played = summaryOf(false, "", &logged);
+        EXPECT_EQ(played["last_scene"], next) << played.dump();
+    }
+    EXPECT_NE(logged.find("this copy of the game plays without saving"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("not saved: the save is in use by another copy of the game"), std::string::npos) << logged;
+    EXPECT_FALSE(fs::exists(temp / "prefs/gamestate"));
+    EXPECT_FALSE(fs::exists(temp / "prefs/cloud/player/saves/gamestate.json"));
+    summaryOf(false, "");
+    const std::string shown = run("--save-show --prefs-dir " + (temp / "prefs").string());
+    EXPECT_EQ(Json::parse(shown)["iClearStageCount"], std::min(index, 24)) << shown;
 }
 
 } // namespace

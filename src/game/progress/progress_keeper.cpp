@@ -44,6 +44,7 @@ void MultiPlayMenuManager::awake()
     isFirstAD_Request = true;
     if (Services* s = services()) {
         sdkInt_ = s->sdkInt();
+        claimSave(s->prefs());
         mProgress = CSaveGame::LoadFromDisk(s->prefs());
     } else {
         log::warning("Progress keeper: no stored preferences; progress is not kept");
@@ -69,8 +70,39 @@ void MultiPlayMenuManager::onDestroy()
     interstitial.reset();
 }
 
+// Two copies of the game on one folder would each write their own record over the other's, and
+// one player's clear would be lost. The first copy holds the folder until it ends (the system
+// lets go of it even after a kill); a later copy plays with the progress as it was stored and
+// saves nothing, and says so. A merge of the two records could not tell a story restarted on
+// purpose from an older copy.
+void MultiPlayMenuManager::claimSave(Prefs& prefs)
+{
+    std::string why;
+    switch (prefs.claim(why)) {
+    case DurableFolder::Claim::Held:
+        return;
+    case DurableFolder::Claim::InUse:
+        saveInUse_ = true;
+        log::warning("Progress keeper: " + why + "; this copy of the game plays without saving");
+        UINotice::show(engine(), SAVE_IN_USE_NOTICE);
+        return;
+    case DurableFolder::Claim::Failed:
+        // Saves will tell whether the folder can be written.
+        log::warning("Progress keeper: " + why);
+        return;
+    }
+}
+
 void MultiPlayMenuManager::SaveProgress()
 {
+    if (saveInUse_) {
+        if (!inUseSaveSkipped_) {
+            inUseSaveSkipped_ = true;
+            log::warning("Progress keeper: not saved: the save is in use by another copy of the game");
+            UINotice::show(engine(), SAVE_IN_USE_NOTICE);
+        }
+        return;
+    }
     if (playerID == NO_PLAYER) {
         saveToDisk();
         return;

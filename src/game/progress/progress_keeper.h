@@ -87,6 +87,13 @@ public:
     /// A save that reached lasting storage: the next failure is told again.
     void onSaveStored() { saveFailureShown_ = false; }
 
+    /// What the player reads when another copy of the game holds the save.
+    static constexpr const char* SAVE_IN_USE_NOTICE =
+        "The save is in use by another copy of the game — this one plays without saving";
+    /// Another running copy of the game holds the preferences folder: this one saves nothing,
+    /// so that neither writes its record over the other's.
+    bool saveInUse() const { return saveInUse_; }
+
     // Game services.
     void Authorize(bool silent);
     void SocialLogin() { Authorize(false); }
@@ -133,6 +140,7 @@ private:
     Services* services() const;
     Prefs* prefs() const;
     void saveToDisk();
+    void claimSave(Prefs& prefs);
     float gameTime() const;
     bool advertsEnabled() const;
 
@@ -150,6 +158,9 @@ private:
     std::vector<int> reportedOrder_;
     /// The player has been told that saving fails, and no save has got through since.
     bool saveFailureShown_ = false;
+    bool saveInUse_ = false;
+    /// A save has been skipped for the save in use (the player is told again at the first).
+    bool inUseSaveSkipped_ = false;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
     static inline int sdkInt_ = 30;
 };

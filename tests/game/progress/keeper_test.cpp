@@ -445,5 +445,33 @@ TEST_F(Keeper, FailedSaveIsToldOnceAndTheNextSaveTriesAgain)
     }
 }
 
+// Two copies of the game on one preferences folder: the one that came second plays with the
+// stored progress, says on screen that it saves nothing, and leaves the first one's record be.
+TEST_F(Keeper, SecondCopyOnTheFolderSavesNothingAndSaysSo)
+{
+    CSaveGame::SaveData first;
+    first.iClearStageCount = 3;
+    storeRecord(first);
+    DurableFolder otherCopy(temp / "prefs", "the other copy");
+    std::string error;
+    ASSERT_EQ(otherCopy.claim(error), DurableFolder::Claim::Held) << error;
+    MultiPlayMenuManager& keeper = makeKeeper();
+    t.frames(2);
+    EXPECT_TRUE(keeper.saveInUse());
+    EXPECT_EQ(keeper.mProgress.data.iClearStageCount, 3);
+    ASSERT_NE(UINotice::current(), nullptr);
+    const std::string inUse = "The save is in use by another copy of the game — this one plays without saving";
+    EXPECT_EQ(UINotice::current()->text(), inUse);
+    t.frames(1, 6.0);
+    keeper.mProgress.data.iClearStageCount = 4;
+    keeper.SaveProgress();
+    EXPECT_EQ(storedRecord().data.iClearStageCount, 3);
+    ASSERT_NE(UINotice::current(), nullptr) << "told again when a save is skipped";
+    EXPECT_EQ(UINotice::current()->text(), inUse);
+    t.frames(1, 6.0);
+    keeper.SaveProgress();
+    EXPECT_EQ(UINotice::current(), nullptr) << "and then no more";
+}
+
 } // namespace
 } // namespace gloam::test
