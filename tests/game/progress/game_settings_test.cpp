@@ -79,6 +79,10 @@ TEST(GameSettings, ServiceSectionsNameTheFieldAtFault)
             "\"adverts.sdk_int\": must be a whole number"},
         {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 30, "store_search_link": "http://s"})",
             "\"adverts.store_search_link\": must be an https link"},
+        {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 18446744073709551615, "store_search_link": "https://s"})",
+            "\"adverts.sdk_int\": must be a whole number"},
+        {R"("adverts": {"enabled": true, "interstitial_unit": "u", "sdk_int": 30.5, "store_search_link": "https://s"})",
+            "\"adverts.sdk_int\": must be a whole number"},
         {R"("promotion": [])", "\"promotion\": must list 4 entries"},
         {R"("promotion": [{"sprite": "a", "link": "https://a"}, {"sprite": "b", "link": "https://b"},
             {"sprite": "c", "link": "https://c"}, {"sprite": "d", "link": "ftp://d"}])",
@@ -133,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameSettingsError,
             "\"save.salt\": must be 16 hex digits, not 15"},
         BadSettings {R"({"save": {"password": "abcdefghij01234567", "salt": "0123456789abcdeg"}})",
             "\"save.salt\": must hold only hex digits"},
-        BadSettings {R"({"save": {"password": "abcdefghij01234567", "salt": [1, 2]}})", "\"save.salt\": must be a string"}));
+        BadSettings {R"({"save": {"password": "abcdefghij01234567", "salt": [1, 2]}})", "\"save.salt\": must be a string"},
+        BadSettings {R"({"save": {"password": 1e400, "salt": "0123456789abcdef"}})", "the number 1e400 is too large"},
+        BadSettings {"{\"deep\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                     "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+            "nests deeper than 256 levels"}));
 
 TEST(GameSettings, MissingFileIsAnErrorNamingIt)
 {
