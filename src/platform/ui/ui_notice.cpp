@@ -17,6 +17,8 @@ namespace {
 constexpr int kNoticeDepth = 900;
 constexpr float kStripHeight = 64;
 constexpr float kTextSize = 28;
+// Below the corner buttons of the screens (pause, back), so that it covers none of them.
+constexpr float kBelowTheTop = 130;
 // Text height to width, roughly, for sizing the strip to its line.
 constexpr float kCharacterWidth = 0.55f;
 
@@ -58,7 +60,6 @@ void UINotice::build()
     strip_->setDepth(kNoticeDepth);
     GameObject& text = scene().createObject("Text", &gameObject());
     label_ = &text.addComponent<UILabel>();
-    label_->setFontSize(kTextSize);
     label_->setDepth(kNoticeDepth + 1);
     label_->setColor({0.92f, 0.88f, 0.8f, 1});
 }
@@ -79,9 +80,19 @@ void UINotice::layout()
     // The text's own length in characters; UTF-8 continuation bytes do not count.
     const auto characters = static_cast<float>(
         std::count_if(text_.begin(), text_.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
-    const float width = std::min(view.x - 40, characters * kTextSize * kCharacterWidth + 80);
-    strip_->setSize({width, kStripHeight});
-    gameObject().transform().setLocalPosition({0, view.y * 0.5f - kStripHeight * 0.5f - 24, 0});
+    // Inside the screen's safe area (a notch, rounded corners), in UI units.
+    const Screen& screen = engine().screen();
+    safe_ = {screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom};
+    const float unit = screen.height > 0 ? view.y / static_cast<float>(screen.height) : 1.0f;
+    const float left = static_cast<float>(screen.safeLeft) * unit;
+    const float right = static_cast<float>(screen.safeRight) * unit;
+    const float top = static_cast<float>(screen.safeTop) * unit;
+    // A line too long for the view is set smaller, not cut.
+    const float room = view.x - 80 - left - right;
+    const float textSize = std::min(kTextSize, (room - 60) / std::max(characters * kCharacterWidth, 1.0f));
+    label_->setFontSize(textSize);
+    strip_->setSize({std::min(room, characters * textSize * kCharacterWidth + 80), kStripHeight});
+    gameObject().transform().setLocalPosition({(left - right) * 0.5f, view.y * 0.5f - kBelowTheTop - top, 0});
 }
 
 void UINotice::update()
@@ -95,7 +106,9 @@ void UINotice::update()
         return;
     }
     const Vec2 view = viewSize(engine());
-    if (view.x != viewWidth_ || view.y != viewHeight_)
+    const Screen& screen = engine().screen();
+    const std::array<int, 4> safe {screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom};
+    if (view.x != viewWidth_ || view.y != viewHeight_ || safe != safe_)
         layout();
     const float alpha = std::clamp((kShownSeconds - age_) / kFadeSeconds, 0.0f, 1.0f);
     strip_->setAlpha(0.9f * alpha);

@@ -1,11 +1,12 @@
 #pragma once
 // A line of news for the player over whatever scene is in front ("Could not save ..."): a dark
-// strip near the top of the view with one line of text. It lives in the engine's surviving
+// strip near the top of the view, inside its safe area, with one line of text. It lives in the engine's surviving
 // scene, so a scene load does not take it away, and it takes no taps, so the game below plays
 // on. It stays a few seconds of real time (a paused game still shows it) and fades out. One
 // notice is up at a time: a new one takes the place of the last.
 #include "platform/core/component.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ private:
     float age_ = 0;
     float viewWidth_ = 0;
     float viewHeight_ = 0;
+    /// The screen's safe bands it was laid out for.
+    std::array<int, 4> safe_ {};
 };
 
 } // namespace gloam
