@@ -83,7 +83,8 @@ public:
         int worldCulled = 0;
         int uiDrawn = 0;
         long pixels = 0;
-        /// Pictures painted (or dissolved) for this frame; 0 once the art is cached.
+        /// Pictures painted for this frame; 0 once the art is cached. (The steps of a dissolve
+        /// are made from their whole picture as they show, at a few operations a texel.)
         long picturesPainted = 0;
     };
     const FrameStats& lastFrame() const;

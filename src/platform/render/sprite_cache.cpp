@@ -25,19 +25,31 @@ std::uint64_t mixKey(std::uint64_t h, std::uint64_t v)
     return h;
 }
 
-// Eats the picture in blotches from the outside in, leaving a pale ember rim at the front.
-void dissolve(raster::Texture& t, int step)
+// The noise a dissolve eats a picture by, per texel of a width x height picture.
+void dissolveNoise(std::vector<float>& out, int width, int height)
 {
-    float threshold = static_cast<float>(step) / SpriteCache::kCutSteps;
-    float scale = 9.0f / static_cast<float>(std::max(t.height, 1));
-    for (int y = 0; y < t.height; ++y)
-        for (int x = 0; x < t.width; ++x) {
-            std::uint32_t& p = t.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x)];
-            if ((p >> 24) == 0)
-                continue;
+    out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    float scale = 9.0f / static_cast<float>(std::max(height, 1));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             Vec2 q{static_cast<float>(x) * scale, static_cast<float>(y) * scale};
             float n = art::fbm(q, 0x5eedu, 4) * 0.8f + art::hash2(x, y, 0x77u) * 0.2f;
-            n = std::clamp((n - 0.25f) * 2.0f, 0.0f, 1.0f);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+                std::clamp((n - 0.25f) * 2.0f, 0.0f, 1.0f);
+        }
+}
+
+// Eats the picture in blotches from the outside in, leaving a pale ember rim at the front.
+void dissolve(raster::Texture& t, int step, const std::vector<float>& noise)
+{
+    float threshold = static_cast<float>(step) / SpriteCache::kCutSteps;
+    for (int y = 0; y < t.height; ++y)
+        for (int x = 0; x < t.width; ++x) {
+            std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
+            std::uint32_t& p = t.pixels[at];
+            if ((p >> 24) == 0)
+                continue;
+            float n = noise[at];
             if (n < threshold) {
                 p = 0;
                 continue;
@@ -95,13 +107,23 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
         it->second.scene = scene_;
         return it->second;
     }
-    const Entry* whole = cutStep > 0 ? &find(art, widthPx, heightPx, units, 0, frame) : nullptr;
+    const Entry* whole = nullptr;
+    if (cutStep > 0) {
+        Entry& from = find(art, widthPx, heightPx, units, 0, frame);
+        from.keepsNoise = true;
+        whole = &from;
+        dropDissolves(frame);
+    }
     auto [placed, _] = entries_.emplace(key, Entry{});
     Entry& entry = placed->second;
     entry.lastUsed = frame;
     entry.scene = scene_;
+    entry.dissolved = cutStep > 0;
     pending_.push_back({&entry, &art, w, h, units, cutStep, whole});
-    ++paints_;
+    if (cutStep > 0)
+        ++dissolves_;
+    else
+        ++paints_;
     // What the picture will hold once painted (pixels and row notes).
     bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * sizeof(std::uint32_t) +
               static_cast<std::size_t>(h) * sizeof(raster::Texture::Row);
@@ -164,11 +186,24 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
     painting_ = false;
     for (std::size_t i = 0; i < wholeCount_; ++i)
         pending_[i].entry->texture.analyseWhole();
+    // The noise of every whole picture that may dissolve, once: its steps are made from it as
+    // they show, at a few operations a texel.
+    noisy_.clear();
+    for (auto& [key, entry] : entries_)
+        if (entry.keepsNoise && entry.noise.empty() && entry.texture.width > 0) {
+            noisy_.push_back(&entry);
+            bytes_ += entry.texture.pixels.size() * sizeof(float);
+        }
+    auto noiseOne = [&](int k) {
+        Entry& e = *noisy_[static_cast<std::size_t>(k)];
+        dissolveNoise(e.noise, e.texture.width, e.texture.height);
+    };
+    workers.forEach(static_cast<int>(noisy_.size()), noiseOne);
     auto dissolveOne = [&](int k) {
         const Job& job = pending_[wholeCount_ + static_cast<std::size_t>(k)];
         raster::Texture& t = job.entry->texture;
         t = job.whole->texture;
-        dissolve(t, job.cutStep);
+        dissolve(t, job.cutStep, job.whole->noise);
         t.analyse();
     };
     workers.forEach(static_cast<int>(pending_.size() - wholeCount_), dissolveOne);
@@ -221,16 +256,33 @@ void SpriteCache::ask(const art::SpriteArt& art, float widthPx, float heightPx, 
         for (const Vec2& y : alongY_) {
             if (x.x < 0.5f || y.x < 0.5f)
                 continue; // drawn at this size, the card is skipped
-            for (int cut = cutFrom; cut <= cutTo && cut < kCutSteps; ++cut)
-                find(art, x.x, y.x, {x.y, y.y}, cut, frame);
+            if (cutTo > cutFrom) {
+                // It may dissolve: its steps are made as they show, from the whole and its noise.
+                find(art, x.x, y.x, {x.y, y.y}, 0, frame).keepsNoise = true;
+                continue;
+            }
+            if (cutFrom < kCutSteps)
+                find(art, x.x, y.x, {x.y, y.y}, cutFrom, frame);
         }
+}
+
+void SpriteCache::dropDissolves(long frame)
+{
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.dissolved && it->second.lastUsed < frame) {
+            bytes_ -= it->second.texture.bytes();
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SpriteCache::sweep()
 {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.scene < scene_) {
-            bytes_ -= it->second.texture.bytes();
+            bytes_ -= it->second.texture.bytes() + it->second.noise.size() * sizeof(float);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -250,7 +302,7 @@ void SpriteCache::evict(long frame)
                 oldest = it;
         if (oldest == entries_.end())
             return;
-        bytes_ -= oldest->second.texture.bytes();
+        bytes_ -= oldest->second.texture.bytes() + oldest->second.noise.size() * sizeof(float);
         entries_.erase(oldest);
     }
 }

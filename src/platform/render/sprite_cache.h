@@ -24,11 +24,14 @@ public:
     explicit SpriteCache(std::size_t budgetBytes = 128u << 20) : budget_(budgetBytes) {}
 
     /// The picture for a card showing widthPx x heightPx on screen and spanning units in its pass.
-    /// A picture not cached yet is painted by paintPending, so read it only after that.
+    /// A picture not cached yet is painted by paintPending, so read it only after that. A step of
+    /// a dissolve is made then from the whole picture and its dissolve's noise, kept since the
+    /// whole was painted, and let go once a frame no longer shows it.
     const raster::Texture& picture(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, int cutStep, long frame);
     /// Asks for the pictures of a card that shows widthPx x heightPx now and may come to be
     /// stretched by factors from lo to hi on each axis: one for every cached size (and, for art of
-    /// real size, every quarter unit) in that reach, at each dissolve step from cutFrom to cutTo.
+    /// real size, every quarter unit) in that reach, whole, with the noise of its dissolve kept
+    /// where it may dissolve (cutTo above 0), or at the one dissolve step cutFrom.
     void ask(const art::SpriteArt& art, float widthPx, float heightPx, Vec2 units, Vec2 lo, Vec2 hi, int cutFrom, int cutTo,
              long frame);
     /// A new scene: pictures asked for from now on belong to it, and those of earlier scenes
@@ -55,6 +58,8 @@ public:
     std::size_t count() const { return entries_.size(); }
     /// Pictures painted since the cache was made.
     long paints() const { return paints_; }
+    /// Dissolve steps made from a whole picture's kept noise since the cache was made.
+    long dissolves() const { return dissolves_; }
 
 private:
     struct Entry {
@@ -62,6 +67,11 @@ private:
         long lastUsed = 0;
         /// The scene that last asked for it.
         long scene = 0;
+        /// A step of a dissolve, made from its whole picture for the frames that show it.
+        bool dissolved = false;
+        /// A whole picture that may dissolve keeps, per texel, the noise the dissolve eats it by.
+        bool keepsNoise = false;
+        std::vector<float> noise;
     };
     struct Job {
         Entry* entry;
@@ -78,6 +88,8 @@ private:
         int rowBegin, rowEnd;
     };
     void evict(long frame);
+    /// Lets go of the dissolve steps not shown in this frame.
+    void dropDissolves(long frame);
 
     std::vector<Job> pending_;
     std::vector<Strip> strips_;
@@ -87,8 +99,10 @@ private:
     std::size_t budget_;
     std::size_t bytes_ = 0;
     long paints_ = 0;
+    long dissolves_ = 0;
     long scene_ = 0;
     std::vector<Vec2> alongX_, alongY_;
+    std::vector<Entry*> noisy_;
 };
 
 } // namespace gloam
