@@ -85,6 +85,24 @@ bool readSeconds(const Json& j, const char* key, double max, std::string& error,
 
 /// Reads a plan; `fps` above 0 plans at that rate instead of the plan's own, its seconds turned
 /// into that rate's frames.
+/// Each condition is a value to equal or {"min": N, "max": N} (either or both, numbers).
+bool readConditions(const Json& conditions, const std::string& where, std::string& error)
+{
+    for (const auto& [key, wanted] : conditions.items()) {
+        if (!wanted.is_object())
+            continue;
+        bool bounded = !wanted.empty();
+        for (const auto& [bound, value] : wanted.items())
+            bounded = bounded && (bound == "min" || bound == "max") && value.is_number() &&
+                      std::isfinite(value.get<double>());
+        if (!bounded) {
+            error = where + "\"" + key + "\" wants a value or {\"min\": N, \"max\": N} with numbers, not " + wanted.dump();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool parsePlan(const std::string& path, int fps, Plan& plan, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
@@ -122,6 +140,8 @@ bool parsePlan(const std::string& path, int fps, Plan& plan, std::string& error)
             error = path + ": \"expect\" must be an object of dotted keys";
             return false;
         }
+        if (!readConditions(j["expect"], path + ": \"expect\": ", error))
+            return false;
         plan.expect = j["expect"];
     }
     static const std::set<std::string> kStepKeys = {"hold", "tap", "touch", "app", "for", "until", "within", "note",
@@ -213,6 +233,8 @@ bool parsePlan(const std::string& path, int fps, Plan& plan, std::string& error)
                 error = where + "\"until\" must be an object of dotted keys";
                 return false;
             }
+            if (!readConditions(e["until"], where + "\"until\": ", error))
+                return false;
             step.until = e["until"];
             step.withinFrames = framesOf(e.value("within", Json(20.0)), plan.fps);
         } else {

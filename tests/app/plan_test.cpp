@@ -167,6 +167,12 @@ TEST(PlanTest, BrokenPlansAreRefusedNamingTheStep)
         {R"({"scene": "sandbox-walk", "steps": [{"for": 1, "shot": "../x"}]})", "\"shot\" is a short name"},
         {R"({"scene": "sandbox-walk", "steps": [{"follow": {"1-1": 3}, "to": "Main"}]})",
          "maps scene \"1-1\" to a plan's name, not 3"},
+        {R"({"scene": "sandbox-walk", "steps": [{"until": {"player.x": {"min": "far"}}}]})",
+         "step 1: \"until\": \"player.x\" wants a value or {\"min\": N, \"max\": N} with numbers"},
+        {R"({"scene": "sandbox-walk", "steps": [{"for": 1}], "expect": {"player.x": {"max": []}}})",
+         "\"expect\": \"player.x\" wants a value or {\"min\": N, \"max\": N}"},
+        {R"({"scene": "sandbox-walk", "steps": [{"for": 1}], "expect": {"player.x": {"least": 1}}})",
+         "\"expect\": \"player.x\" wants a value or {\"min\": N, \"max\": N}"},
     };
     gloam::test::TempFolder dir;
     for (const Case& c : cases) {
