@@ -114,8 +114,17 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
         whole = &from;
         dropDissolves(frame);
     }
-    auto [placed, _] = entries_.emplace(key, Entry{});
-    Entry& entry = placed->second;
+    Entry* made = nullptr;
+    if (cutStep > 0 && !spareSteps_.empty()) {
+        // A step let go earlier lends its place and its memory: steady play allocates nothing.
+        auto node = std::move(spareSteps_.back());
+        spareSteps_.pop_back();
+        node.key() = key;
+        made = &entries_.insert(std::move(node)).position->second;
+    } else {
+        made = &entries_.emplace(key, Entry{}).first->second;
+    }
+    Entry& entry = *made;
     entry.lastUsed = frame;
     entry.scene = scene_;
     entry.dissolved = cutStep > 0;
@@ -138,9 +147,19 @@ void SpriteCache::startPainting(FrameWorkers& workers)
         return;
     // Whole pictures first, the largest first so that no thread is left with a big one at the
     // end; then the dissolved ones, made from them.
-    auto firstDissolved = std::stable_partition(pending_.begin(), pending_.end(), [](const Job& j) { return !j.whole; });
-    std::sort(pending_.begin(), firstDissolved, [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
-    wholeCount_ = static_cast<std::size_t>(firstDissolved - pending_.begin());
+    // (Put in order through a second list kept between frames: a dissolve's step in play
+    // allocates nothing.)
+    ordered_.clear();
+    for (const Job& j : pending_)
+        if (!j.whole)
+            ordered_.push_back(j);
+    wholeCount_ = ordered_.size();
+    for (const Job& j : pending_)
+        if (j.whole)
+            ordered_.push_back(j);
+    pending_.swap(ordered_);
+    std::sort(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(wholeCount_),
+              [](const Job& a, const Job& b) { return a.width * a.height > b.width * b.height; });
 
     // Painters shade each pixel from its place alone, so a picture is painted in strips of rows,
     // as many at once as there are threads, each strip on a small canvas of its own that goes
@@ -269,12 +288,18 @@ void SpriteCache::ask(const art::SpriteArt& art, float widthPx, float heightPx, 
 void SpriteCache::dropDissolves(long frame)
 {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.dissolved && it->second.lastUsed < frame) {
-            bytes_ -= it->second.texture.bytes();
-            it = entries_.erase(it);
-        } else {
+        if (!it->second.dissolved || it->second.lastUsed >= frame) {
             ++it;
+            continue;
         }
+        bytes_ -= it->second.texture.bytes();
+        auto next = std::next(it);
+        // A few are kept, memory and all, for the steps that follow.
+        if (spareSteps_.size() < kSpareSteps)
+            spareSteps_.push_back(entries_.extract(it));
+        else
+            entries_.erase(it);
+        it = next;
     }
 }
 

@@ -21,7 +21,7 @@ public:
     /// "_Cut" at and above which nothing is left.
     static constexpr float kCutGone = 0.3f;
 
-    explicit SpriteCache(std::size_t budgetBytes = 128u << 20) : budget_(budgetBytes) {}
+    explicit SpriteCache(std::size_t budgetBytes = 128u << 20) : budget_(budgetBytes) { spareSteps_.reserve(kSpareSteps); }
 
     /// The picture for a card showing widthPx x heightPx on screen and spanning units in its pass.
     /// A picture not cached yet is painted by paintPending, so read it only after that. A step of
@@ -91,7 +91,7 @@ private:
     /// Lets go of the dissolve steps not shown in this frame.
     void dropDissolves(long frame);
 
-    std::vector<Job> pending_;
+    std::vector<Job> pending_, ordered_;
     std::vector<Strip> strips_;
     std::size_t wholeCount_ = 0;
     bool painting_ = false;
@@ -103,6 +103,9 @@ private:
     long scene_ = 0;
     std::vector<Vec2> alongX_, alongY_;
     std::vector<Entry*> noisy_;
+    /// Dissolve steps let go, kept with their memory for the next ones.
+    static constexpr std::size_t kSpareSteps = 4;
+    std::vector<std::unordered_map<std::uint64_t, Entry>::node_type> spareSteps_;
 };
 
 } // namespace gloam
