@@ -34,6 +34,7 @@ class HandSwitch;
 class Light2D;
 class Material;
 class PhysicsWorld;
+class Rigidbody2D;
 class SmoothFollow;
 class SpriteRenderer;
 
@@ -275,6 +276,8 @@ private:
     /// The press's grab: a box or cart just ahead, with room behind to pull into.
     void grabInFront();
     void correctCartHeight();
+    /// A held cart carried along as the player's child, its own roll stopped.
+    void takeCartInHand(GameObject& cart, Rigidbody2D* body);
     /// X of the spot where the player stands to use the switch.
     float switchSpotX(const HandSwitch& T) const;
     /// Starts a turn unless the model already has this yaw (90 right, 270 left).
@@ -306,6 +309,8 @@ private:
     Component* _lightFollow = nullptr;
     /// The held object's parent when it was grabbed, for objects that are not props.
     GameObject* catchItemParent_ = nullptr;
+    /// The held cart was pushed off to roll ahead at the last physics step.
+    bool cartRollingAhead_ = false;
     /// Where a held cart stood when it was grabbed (for a cart without CFixedPosition).
     float catchCartHeight_ = 0;
     /// The behaviour state when the object has no animator.

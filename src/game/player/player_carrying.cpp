@@ -12,6 +12,7 @@
 #include "platform/physics/physics.h"
 
 #include <cmath>
+#include <utility>
 
 namespace gloam {
 
@@ -21,6 +22,10 @@ namespace {
 
 /// The gap kept to a held object.
 constexpr float kGrabDistance = 0.07f;
+/// A pushed cart farther than this rolls on by itself.
+constexpr float kCartRollGap = 0.075f;
+/// Where a cart caught up with is held: inside the band in which a cart is carried.
+constexpr float kCartHoldGap = (kGrabDistance + kCartRollGap) / 2;
 /// Side rays run this far above the feet, where boxes and carts have their faces; at the feet
 /// they would start on the ground's top edge.
 constexpr float kSideRayHeight = 0.1f;
@@ -64,6 +69,7 @@ void CPlayer::catchObject(GameObject* obj, float distance)
     catchItem = obj;
     catchItemParent_ = obj->parent();
     catchCartHeight_ = obj->transform().position().y;
+    cartRollingAhead_ = false;
     // Step so that the gap becomes the grab distance: away from the object, or towards it.
     Vec3 p = transform().position();
     float away = bMoveRight ? -1.0f : 1.0f;
@@ -146,10 +152,20 @@ void CPlayer::processCatch()
             UncatchObject(true);
             return;
         }
-        if (d > 0.075f && pushing) {
+        const bool rolledAhead = std::exchange(cartRollingAhead_, false);
+        if (d > kCartRollGap && pushing) {
             setDefaultParent(item);
-        } else if (d > 0.07f) {
-            item.setParent(&gameObject());
+            cartRollingAhead_ = true;
+        } else if (d > kGrabDistance) {
+            takeCartInHand(item, body);
+        } else if (rolledAhead && bMove && pushing) {
+            // The hand closed on a cart rolling ahead of it within one step: the walk of a frame
+            // is wider than the 5 mm in which a cart is held, so at a low frame rate the gap would
+            // jump past them and the push would go on shoving forever, the cart rolling free
+            // into every joint. Caught up is caught.
+            float ahead = bMoveRight ? 1.0f : -1.0f;
+            item.transform().setPosition(item.transform().position() + Vec3{ahead * (kCartHoldGap - d), 0, 0});
+            takeCartInHand(item, body);
         } else {
             setDefaultParent(item);
             if (bMove && pushing && body)
@@ -179,6 +195,14 @@ void CPlayer::processCatch()
         else if (pushing && (s == State::PullBox || s == State::PullBoxIdle || s == State::PushBoxIdle))
             setState(State::PushBox);
     }
+}
+
+void CPlayer::takeCartInHand(GameObject& cart, Rigidbody2D* body)
+{
+    cart.setParent(&gameObject());
+    // In the hands it goes at the hands' pace: a roll of its own would carry it out of them.
+    if (body && body->velocity().x != 0)
+        body->setVelocity({0, body->velocity().y});
 }
 
 void CPlayer::correctCartHeight()

@@ -203,5 +203,58 @@ INSTANTIATE_TEST_SUITE_P(Gaps, LetGoGap,
                                            LetGoRow{"cartAtAGapOf0_125", true, 0.125f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct SeamRow {
+    int fps;
+    /// The cart's near face this far right of the player's centre as the hand takes it.
+    float gap;
+    /// Frames between the grab step's end and the first frame of the push.
+    int wait;
+};
+
+void PrintTo(const SeamRow& r, std::ostream* os) { *os << r.fps << " fps, gap " << r.gap << ", wait " << r.wait; }
+
+class CartOverAFlushSeam : public SwitchTableTest<SeamRow> {};
+
+// A slab set into the floor, its top flush with it, 0.6 ahead of the cart: a cart that meets its
+// edge rolling by itself stops dead on it, and the player, who walks through carts, walks on past.
+TEST_P(CartOverAFlushSeam, IsPushedOverWhicheverFrameThePushBegan)
+{
+    const SeamRow& row = GetParam();
+    const double dt = 1.0 / row.fps;
+    const float seam = row.gap + 0.6f + 0.6f;
+    loadSwitches(R"({"template": "cart", "name": "Cart", "position": )" + vec(row.gap + 0.3f, 0) + R"(},
+                    {"name": "Slab", "position": )" + vec(seam + 1.5f, -0.05f) + R"(,
+                     "components": [{"type": "BoxCollider2D", "size": [3, 0.1]}]},)");
+    GameObject* cart = engine().find("Cart");
+    frames(10, dt);
+    player->setAction();
+    ASSERT_EQ(player->heldObject(), cart);
+    for (int i = 0; i < 200 && player->steppingToGrab(); ++i)
+        frame(dt);
+    frames(row.wait, dt);
+    frame(dt, [](Input& in) { in.keyEvent(Key::Right, true); });
+    // 2.5 s of game time at the stage's speed of 0.8: at half the run speed, 1.25 along.
+    for (int i = 0; i < static_cast<int>(2.5 / 0.8 * row.fps); ++i)
+        frame(dt);
+    EXPECT_EQ(player->heldObject(), cart);
+    EXPECT_GT(cart->getComponent<BoxCollider2D>()->bounds().min().x, seam) << "the whole cart is over the seam";
+}
+
+std::vector<SeamRow> seamRows()
+{
+    std::vector<SeamRow> rows;
+    for (int fps : {30, 40, 50, 60})
+        for (float gap : {0.08f, 0.11f, 0.14f, 0.17f})
+            for (int wait = 0; wait < 3; ++wait)
+                rows.push_back({fps, gap, wait});
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(GrabsAndRates, CartOverAFlushSeam, ::testing::ValuesIn(seamRows()), [](const auto& info) {
+    const SeamRow& r = info.param;
+    return "at" + std::to_string(r.fps) + "fps_gap" + std::to_string(std::lround(r.gap * 100)) + "_wait" +
+           std::to_string(r.wait);
+});
+
 } // namespace
 } // namespace gloam::test
