@@ -164,6 +164,42 @@ INSTANTIATE_TEST_SUITE_P(Controller, BottomRayMeetsASlope,
                       SlopeCase{"SlopeAtExactlyTheLimit", 30, -1, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct JointCase {
+    const char* name;
+    /// How far the far surface stands above the near one.
+    float step;
+    int fps;
+};
+
+void PrintTo(const JointCase& c, std::ostream* os) { *os << c.name << " at " << c.fps << " fps"; }
+
+class WalkOverAJoint : public ControllerWorld, public ::testing::WithParamInterface<JointCase> { };
+
+// Walked as the player walks: at the run speed of 1 unit/s, under gravity of -10 that is reset
+// while grounded, one move a frame. No joint a walk meets on the level stops it.
+TEST_P(WalkOverAJoint, NeverStopsTheWalk)
+{
+    const JointCase& k = GetParam();
+    world(staticBox("Near", -5, -0.5f, 10, 1) + "," + staticBox("Far", 5, -0.5f + k.step, 10, 1) + "," + mover(-0.5f, 0));
+    ground();
+    const float dt = 1.0f / static_cast<float>(k.fps);
+    float vy = 0;
+    for (int i = 0; i < k.fps; ++i) {
+        const float x = pos().x;
+        vy = c->isGrounded() ? -10 * dt : vy - 10 * dt;
+        c->move({dt, vy * dt, 0}, false);
+        ASSERT_FALSE(c->collisionState.right) << "stopped at x " << x << ", frame " << i;
+        ASSERT_NEAR(pos().x - x, dt, 1e-5f) << "held back at x " << x << ", frame " << i;
+    }
+    EXPECT_NEAR(pos().y, k.step, 1e-4f) << "on the far surface";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, WalkOverAJoint,
+    ::testing::Values(JointCase{"Flush", 0, 30}, JointCase{"Flush", 0, 50}, JointCase{"Flush", 0, 60},
+                      JointCase{"StepDown", -0.01f, 30}, JointCase{"StepDown", -0.01f, 50}, JointCase{"StepDown", -0.01f, 60},
+                      JointCase{"StepUp", 0.01f, 30}, JointCase{"StepUp", 0.01f, 50}, JointCase{"StepUp", 0.01f, 60}),
+    [](const auto& info) { return std::string(info.param.name) + "_at" + std::to_string(info.param.fps) + "fps"; });
+
 TEST_F(ControllerWorld, ClimbingJumpPassesTheSlopeUnchanged)
 {
     // A move whose y is at least 0.07 is a jump.
