@@ -131,6 +131,7 @@ void CPlayer::init()
     if (PlayerBaseBody)
         PlayerBaseBody->setEnabled(true);
     actionKept_ = false;
+    switchInUse_ = nullptr;
     if (emptyHand_)
         emptyHand_->setActive(false);
 }
@@ -157,8 +158,12 @@ void CPlayer::update()
     float dt = engine().time().deltaTime();
     // A press kept through a lock counts once the lock has lifted, if it is still held a frame
     // after it was made: a tap that comes and goes as the lock lifts is not kept.
-    const bool keptPressDue = actionKept_ && fPlayerMoveStunDelay >= 0 && isCameraShowMe() &&
-                              engine().time().frameCount() > actionKeptFrame_;
+    const long frame = engine().time().frameCount();
+    // Free of every lock: no stun, the camera on the player, not on the way to a switch's spot.
+    const bool free = fPlayerMoveStunDelay >= 0 && isCameraShowMe() && !bTriggerPositionMove;
+    const bool keptPressDue = actionKept_ && free && frame > actionKeptFrame_;
+    // The camera came back to the player after the touch step had refused this frame's move.
+    const bool lookEnded = moveLookedAwayFrame_ == frame && free;
     fPlayerMoveStunDelay += dt;
 
     if (bDie)
@@ -171,8 +176,13 @@ void CPlayer::update()
 
     if (keptPressDue) {
         actionKept_ = false;
-        setAction();
+        act(actionKeptDuring_);
     }
+    // Once free, a switch's use is over (its walk, its lock and its camera look).
+    if (free)
+        switchInUse_ = nullptr;
+    if (lookEnded)
+        setMove(moveLookedAwayRight_);
 
     processPlayer();
     processPlayerTurn();

@@ -300,6 +300,9 @@ private:
     void processEmptyHand();
     /// Remembers a press refused by a lock, until its release.
     void keepAction();
+    /// The press: at a switch (unless it is `worked`, whose use the press was made during), with
+    /// a held object, or in front.
+    void act(GameObject* worked);
     /// The empty hand's pictures are painted for the sizes it grows through (at creation).
     void expectEmptyHandScale();
 
@@ -322,6 +325,14 @@ private:
     bool actionKept_ = false;
     /// The frame it was made in.
     long actionKeptFrame_ = 0;
+    /// The switch whose use was under way as it was made: the press is not another press of it.
+    GameObject* actionKeptDuring_ = nullptr;
+    /// The switch whose use is under way, from the press through the walk, the lock and its
+    /// camera look.
+    GameObject* switchInUse_ = nullptr;
+    /// The frame in which a move was refused because the camera looked away, and its direction.
+    long moveLookedAwayFrame_ = -1;
+    bool moveLookedAwayRight_ = true;
     /// The child "EmptyHand": the answer to a press that finds nothing.
     GameObject* emptyHand_ = nullptr;
     SpriteRenderer* emptyHandSprite_ = nullptr;

@@ -96,6 +96,8 @@ void CPlayer::setMove(bool _bRight)
         return;
     if (!isCameraShowMe()) {
         bMove = false;
+        moveLookedAwayFrame_ = engine().time().frameCount();
+        moveLookedAwayRight_ = _bRight;
         return;
     }
     if (bDie)

@@ -24,7 +24,9 @@ constexpr float kSwitchReuseInterval = 3;
 
 } // namespace
 
-void CPlayer::setAction()
+void CPlayer::setAction() { act(nullptr); }
+
+void CPlayer::act(GameObject* worked)
 {
     if (!_controller)
         return;
@@ -44,9 +46,12 @@ void CPlayer::setAction()
         return;
     }
 
-    if (touchTriggerObject) {
-        if (bTriggerPositionMove)
+    if (touchTriggerObject && touchTriggerObject != worked) {
+        // On the way to the switch's spot the controls are as good as locked.
+        if (bTriggerPositionMove) {
+            keepAction();
             return;
+        }
         if (engine().time().time() - fButtonPushTime <= kSwitchReuseInterval) {
             answerEmptyHand();
             return;
@@ -63,6 +68,7 @@ void CPlayer::setAction()
         fButtonPushTime = engine().time().time();
         setMoveCancel();
         bTriggerPositionMove = true;
+        switchInUse_ = touchTriggerObject;
         faceYaw(transform().position().x < switchSpotX(*T) ? 90.0f : 270.0f);
         setState(State::Walk);
         return;
@@ -82,6 +88,7 @@ void CPlayer::keepAction()
         return;
     actionKept_ = true;
     actionKeptFrame_ = engine().time().frameCount();
+    actionKeptDuring_ = switchInUse_;
 }
 
 bool CPlayer::isCameraShowMe() const

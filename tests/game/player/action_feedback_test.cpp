@@ -148,5 +148,82 @@ TEST_F(LeverShot, AWalkPressedDuringTheSticksCameraShotGoesOnOnceItEnds)
     EXPECT_LT(player->transform().position().x, x - 0.05f) << "walking left as soon as the controls are back";
 }
 
+struct HeldThroughRow {
+    const char* name;
+    /// When right and the hand go down: 0 on the way to the stick's spot, 1 in the use's lock, 2
+    /// in the camera's look.
+    int pressAt;
+    /// Seconds of the look; at 2.5 it ends more than 3 s after the stick was worked, when the
+    /// stick could be worked again.
+    float lookSeconds;
+    /// A crate stands ahead of the spot, within the hand's reach.
+    bool crate;
+};
+
+void PrintTo(const HeldThroughRow& r, std::ostream* os) { *os << r.name; }
+
+class HeldThroughTheLook : public FeedbackOn<StageTestWithParam<HeldThroughRow>> {};
+
+TEST_P(HeldThroughTheLook, DoesWhatIsHeldAsTheLookEnds)
+{
+    const HeldThroughRow& row = GetParam();
+    // The stick's spot is 0.35 right of the player: a walk of about half a second.
+    loadSwitches(std::string(row.crate ? R"({"template": "box", "name": "Crate", "position": [0.65, 0, 0]},)" : "") +
+                 R"({"template": "gear-stick", "name": "Stick", "position": [0.1, 0, 0],
+                     "overrides": {"TargetPosition": {"position": [0.25, 0, 0]}},
+                     "components": [{"type": "CGearStick", "Camera": "/Stage/Camera", "ShowCameraTarget": "/Sight",
+                                     "fConnectionObjectShowTime": )" +
+                 num(row.lookSeconds) + ", " + probeLists() + "}]},");
+    frames(10);
+    auto keys = [this](std::initializer_list<Key> ks, bool down) {
+        frame(0.02, [&](Input& in) {
+            for (Key k : ks)
+                in.keyEvent(k, down);
+        });
+    };
+    keys({Key::E}, true);
+    keys({Key::E}, false);
+    ASSERT_TRUE(player->walkingToSwitch());
+    int n = 0;
+    if (row.pressAt >= 1)
+        while (player->stunDelay() >= 0 && n++ < 400)
+            frame();
+    if (row.pressAt == 2)
+        while (player->isCameraShowMe() && n++ < 400)
+            frame();
+    keys({Key::Right, Key::E}, true);
+    while (player->isCameraShowMe() && n++ < 400)
+        frame();
+    ASSERT_FALSE(player->isCameraShowMe()) << "the stick's look began";
+    float x = player->transform().position().x;
+    while (!player->isCameraShowMe() && n++ < 800) {
+        x = player->transform().position().x;
+        frame();
+    }
+    ASSERT_TRUE(player->isCameraShowMe()) << "the look ended";
+    if (row.crate) {
+        EXPECT_EQ(player->heldObject(), engine().find("Crate")) << "the hand held through the look took the crate";
+        float crateX = engine().find("Crate")->transform().position().x;
+        runGameSeconds(1);
+        EXPECT_GT(engine().find("Crate")->transform().position().x, crateX + 0.2f) << "and pushes it";
+    } else {
+        EXPECT_TRUE(player->isMoving()) << "walking in the very frame the look ends";
+        EXPECT_GT(player->transform().position().x, x) << "walking in the very frame the look ends";
+        EXPECT_GE(player->emptyHandAge(), 0) << "the hand found nothing, and says so";
+    }
+    EXPECT_EQ(probe->ons, 1);
+    EXPECT_EQ(probe->offs, 0) << "a press made while the stick was worked does not work it back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, HeldThroughTheLook,
+                         ::testing::Values(HeldThroughRow{"onTheWayToTheSpot", 0, 1.5f, false},
+                                           HeldThroughRow{"inTheLock", 1, 1.5f, false},
+                                           HeldThroughRow{"inTheLook", 2, 1.5f, false},
+                                           HeldThroughRow{"onTheWayThroughALongLook", 0, 2.5f, false},
+                                           HeldThroughRow{"inTheLockOfALongLook", 1, 2.5f, false},
+                                           HeldThroughRow{"onTheWayWithACrateAhead", 0, 2.5f, true},
+                                           HeldThroughRow{"inTheLookWithACrateAhead", 2, 1.5f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace gloam::test
