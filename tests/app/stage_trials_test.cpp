@@ -4,6 +4,8 @@
 //    watches the stage would; and its replay, each press moved to the frame nearest the same
 //    game time at 30 and 60 frames a second, still clears it, as a player who presses a little
 //    early or late would: a solution that passes by one frame is a stage that fails a player.
+//    So does the replay stretched to the assist speeds, 90 and 60 percent, each press at the same
+//    moment of the slower game's time.
 //  - blind play: from 1-3 on, no strategy that ignores the stage's idea (waiting and running,
 //    there and back, mashing the buttons, left first) clears it.
 // A row that fails because its stage is at fault stays in kKnownFaults below, skipped with the
@@ -95,7 +97,11 @@ std::string complaints(const std::string& out)
 struct RateRow {
     std::string plan; // file name
     int fps;
-    std::string row() const { return "at_" + std::to_string(fps) + "fps"; }
+    int assist = 100; // the assist speed in percent
+    std::string row() const
+    {
+        return assist != 100 ? "at_" + std::to_string(assist) + "pct_speed" : "at_" + std::to_string(fps) + "fps";
+    }
 };
 
 void PrintTo(const RateRow& r, std::ostream* os) { *os << r.plan << " " << r.row(); }
@@ -123,6 +129,16 @@ std::vector<RateRow> rateRows()
 INSTANTIATE_TEST_SUITE_P(Stages, Margin, ::testing::ValuesIn(rateRows()), [](const auto& info) {
     return testName(gloam::test::planName(info.param.plan) + "_" + info.param.row());
 });
+
+/// The frame rates' rows, and the shipped rate at the assist speeds.
+std::vector<RateRow> replayRows()
+{
+    std::vector<RateRow> rows = rateRows();
+    for (const StageSolution& solution : stageSolutions())
+        for (int assist : {90, 60})
+            rows.push_back({solution.plan, 50, assist});
+    return rows;
+}
 
 /// The shipped replay with every event at the frame nearest its game time at fps; a press
 /// (a key's or a finger's) keeps at least one frame between going down and coming up.
@@ -182,18 +198,24 @@ TEST_P(ScaledReplay, TheStageSolutionsPressesAtTheSameGameTimesClearIt)
     Json replay = Json::parse(std::ifstream(gloam::test::solutionsDir() / (name + ".replay.json")), nullptr, false);
     ASSERT_TRUE(replay.is_object()) << "no replay for " << name << "; make it with: scripts/solve " << name;
     gloam::test::TempFolder dir;
-    const Json scaled = scaledReplay(replay, r.fps);
-    std::string args = "--headless --scene \"" + plan["scene"].get<std::string>() + "\" --replay " +
-                       dir.write("scaled.replay.json", scaled.dump()).string() + " --prefs-dir " +
+    std::string args = "--headless --scene \"" + plan["scene"].get<std::string>() + "\" --prefs-dir " +
                        (dir.path() / "prefs").string();
-    if (scaled.contains("frames"))
-        args += " --frames " + std::to_string(scaled["frames"].get<long>());
+    if (r.assist != 100) {
+        // The runner stretches the replay to the slower game itself, its length too.
+        args += " --replay " + (gloam::test::solutionsDir() / (name + ".replay.json")).string() + " --assist " +
+                std::to_string(r.assist);
+    } else {
+        const Json scaled = scaledReplay(replay, r.fps);
+        args += " --replay " + dir.write("scaled.replay.json", scaled.dump()).string();
+        if (scaled.contains("frames"))
+            args += " --frames " + std::to_string(scaled["frames"].get<long>());
+    }
     gloam::test::RunResult run = gloam::test::runBinary(args);
     ASSERT_EQ(run.status, 0) << run.out;
     judge(name, "replay_" + r.row(), missed(summaryOf(run.out), plan["expect"], plan["scene"].get<std::string>()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, ScaledReplay, ::testing::ValuesIn(rateRows()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Stages, ScaledReplay, ::testing::ValuesIn(replayRows()), [](const auto& info) {
     return testName(gloam::test::planName(info.param.plan) + "_replay_" + info.param.row());
 });
 
