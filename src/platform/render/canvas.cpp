@@ -55,13 +55,18 @@ void Canvas::toTexture(raster::Texture& out) const
 
 void Canvas::toTextureRows(raster::Texture& out) const
 {
+    toArgbRows(out.pixels.data() + static_cast<std::size_t>(rowBegin_) * static_cast<std::size_t>(width_));
+    out.analyseRows(rowBegin_, rowEnd_);
+}
+
+void Canvas::toArgbRows(std::uint32_t* to) const
+{
     auto byte = [](float v) {
         float s = v * 255.0f + 0.5f;
         return s <= 0 ? 0u : s >= 255 ? 255u : static_cast<std::uint32_t>(s);
     };
     const std::size_t w = static_cast<std::size_t>(width_);
     const Paint* from = data_ + static_cast<std::size_t>(rowBegin_ - heldBegin_) * w;
-    std::uint32_t* to = out.pixels.data() + static_cast<std::size_t>(rowBegin_) * w;
     const std::size_t count = static_cast<std::size_t>(rowEnd_ - rowBegin_) * w;
     for (std::size_t i = 0; i < count; ++i) {
         const Paint& p = from[i];
@@ -72,7 +77,6 @@ void Canvas::toTextureRows(raster::Texture& out) const
         std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
         to[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
-    out.analyseRows(rowBegin_, rowEnd_);
 }
 
 float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }

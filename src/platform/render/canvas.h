@@ -94,6 +94,8 @@ public:
     void toTexture(raster::Texture& out) const;
     /// This canvas's rows into out, whose pixels and row notes are sized to the picture already.
     void toTextureRows(raster::Texture& out) const;
+    /// This canvas's rows as ARGB words into to, one row of width after another.
+    void toArgbRows(std::uint32_t* to) const;
 
 private:
     int width_, height_;

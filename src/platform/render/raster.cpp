@@ -73,6 +73,47 @@ inline std::uint32_t toByte(float v)
     return s <= 0 ? 0u : s >= 255 ? 255u : static_cast<std::uint32_t>(s);
 }
 
+// A picture's texels as the row loops read them, one reader per format: a row's by column, or
+// any texel by column and row.
+struct ArgbRow {
+    const std::uint32_t* texels;
+    std::uint32_t operator[](int x) const { return texels[x]; }
+};
+struct Index8Row {
+    const std::uint8_t* indices;
+    const std::uint32_t* colours;
+    std::uint32_t operator[](int x) const { return colours[indices[x]]; }
+};
+struct Index16Row {
+    const std::uint16_t* indices;
+    const std::uint32_t* colours;
+    std::uint32_t operator[](int x) const { return colours[indices[x]]; }
+};
+
+template <Texture::Format F>
+struct Texels {
+    const Texture& t;
+    std::size_t offset(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x); }
+    std::uint32_t at(int x, int y) const
+    {
+        if constexpr (F == Texture::Format::Index8)
+            return t.palette[static_cast<std::size_t>(y / Texture::kBandRows) * 256 + t.index8[offset(x, y)]];
+        else if constexpr (F == Texture::Format::Index16)
+            return t.palette[t.index16[offset(x, y)]];
+        else
+            return t.pixels[offset(x, y)];
+    }
+    auto row(int y) const
+    {
+        if constexpr (F == Texture::Format::Index8)
+            return Index8Row{t.index8.data() + offset(0, y), t.palette.data() + static_cast<std::size_t>(y / Texture::kBandRows) * 256};
+        else if constexpr (F == Texture::Format::Index16)
+            return Index16Row{t.index16.data() + offset(0, y), t.palette.data()};
+        else
+            return ArgbRow{t.pixels.data() + offset(0, y)};
+    }
+};
+
 /// Bilinear texel at 16.16 texel coordinates, clamped to the edges.
 inline std::uint32_t sample(const Texture& t, int fx, int fy)
 {
@@ -81,10 +122,8 @@ inline std::uint32_t sample(const Texture& t, int fx, int fy)
     std::uint32_t wy = static_cast<std::uint32_t>((fy >> 8) & 0xff);
     int x0 = std::clamp(ix, 0, t.width - 1), x1 = std::clamp(ix + 1, 0, t.width - 1);
     int y0 = std::clamp(iy, 0, t.height - 1), y1 = std::clamp(iy + 1, 0, t.height - 1);
-    const std::uint32_t* r0 = t.pixels.data() + static_cast<std::size_t>(y0) * static_cast<std::size_t>(t.width);
-    const std::uint32_t* r1 = t.pixels.data() + static_cast<std::size_t>(y1) * static_cast<std::size_t>(t.width);
-    std::uint32_t top = lerp32(r0[x0], r0[x1], wx);
-    std::uint32_t bottom = lerp32(r1[x0], r1[x1], wx);
+    std::uint32_t top = lerp32(t.texel(x0, y0), t.texel(x1, y0), wx);
+    std::uint32_t bottom = lerp32(t.texel(x0, y1), t.texel(x1, y1), wx);
     return lerp32(top, bottom, wy);
 }
 
@@ -93,9 +132,13 @@ inline std::uint32_t sampleInside(const Texture& t, int fx, int fy)
 {
     std::uint32_t wx = static_cast<std::uint32_t>((fx >> 8) & 0xff);
     std::uint32_t wy = static_cast<std::uint32_t>((fy >> 8) & 0xff);
-    const std::uint32_t* r0 = t.pixels.data() + static_cast<std::size_t>(fy >> 16) * static_cast<std::size_t>(t.width) + (fx >> 16);
-    const std::uint32_t* r1 = r0 + t.width;
-    return lerp32(lerp32(r0[0], r0[1], wx), lerp32(r1[0], r1[1], wx), wy);
+    int x = fx >> 16, y = fy >> 16;
+    if (t.format == Texture::Format::Argb) {
+        const std::uint32_t* r0 = t.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + x;
+        const std::uint32_t* r1 = r0 + t.width;
+        return lerp32(lerp32(r0[0], r0[1], wx), lerp32(r1[0], r1[1], wx), wy);
+    }
+    return lerp32(lerp32(t.texel(x, y), t.texel(x + 1, y), wx), lerp32(t.texel(x, y + 1), t.texel(x + 1, y + 1), wx), wy);
 }
 
 /// Narrows [lo, hi) of pixel centres x + 0.5 to where base + slope * x lies in [0, limit);
@@ -290,8 +333,9 @@ struct Words8 {
     s.v = (U32x8)(rb >> 8) | ((U32x8)(ag >> 8) << 8);
 }
 
-/// The tint's multipliers for four pixels' lanes.
-inline Lanes4 tintLanes4(Rgba tint)
+/// The tint's multipliers for four pixels' lanes (inlined always: a wide vector returned across
+/// a call would change how the two builds of a row loop pass it).
+[[gnu::always_inline]] inline Lanes4 tintLanes4(Rgba tint)
 {
     U16x8 k = tintLanes(tint);
     return {__builtin_shufflevector(k, k, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7)};
@@ -314,8 +358,8 @@ template <Blend B, bool Plain>
     }
 }
 
-template <Blend B, bool Plain>
-[[gnu::always_inline]] inline void texelRun(std::uint32_t* row, int x0, int x1, const std::uint32_t* src, int fx, int stepX, Rgba tint, bool opaque)
+template <Blend B, bool Plain, class Src>
+[[gnu::always_inline]] inline void texelRun(std::uint32_t* row, int x0, int x1, Src src, int fx, int stepX, Rgba tint, bool opaque)
 {
     if (B == Blend::Alpha && Plain && opaque) {
         int x = x0;
@@ -408,15 +452,15 @@ inline void columnsToPixels(long c0, long c1, int x0, int fx, int stepX, long& x
 
 /// Four pixels a step of a turned picture's span from x while four remain; Clamp keeps each
 /// texel inside the picture.
-template <Blend B, bool Plain, bool Clamp>
-[[gnu::always_inline]] inline void turnedRun(std::uint32_t* row, int& x, int x1, const std::uint32_t* texels, int w, int maxX, int maxY, int& fx,
-                                             int& fy, int stepX, int stepY, Rgba tint)
+template <Blend B, bool Plain, bool Clamp, class Src>
+[[gnu::always_inline]] inline void turnedRun(std::uint32_t* row, int& x, int x1, Src texels, int maxX, int maxY, int& fx, int& fy,
+                                             int stepX, int stepY, Rgba tint)
 {
     [[maybe_unused]] Lanes4 k4 = tintLanes4(tint);
     for (; x + 3 < x1; x += 4) {
         std::uint32_t q[4];
         for (int i = 0; i < 4; ++i, fx += stepX, fy += stepY)
-            q[i] = Clamp ? texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)] : texels[(fy >> 16) * w + (fx >> 16)];
+            q[i] = Clamp ? texels.at(std::clamp(fx >> 16, 0, maxX), std::clamp(fy >> 16, 0, maxY)) : texels.at(fx >> 16, fy >> 16);
         if (B == Blend::Alpha && (q[0] | q[1] | q[2] | q[3]) >> 24 == 0)
             continue;
         if (B == Blend::Alpha && Plain && (q[0] & q[1] & q[2] & q[3]) >> 24 == 255) {
@@ -427,16 +471,59 @@ template <Blend B, bool Plain, bool Clamp>
     }
 }
 
-template <Blend B, bool Plain>
+/// The last picture row a thread looked its texels up for, within one primitive.
+struct DecodedRow {
+    /// The widest picture painted.
+    static constexpr int kMostTexels = 2048;
+    const Texture* texture = nullptr;
+    int row = -1, from = 0, to = 0;
+    std::uint32_t words[kMostTexels];
+};
+thread_local DecodedRow decoded;
+
+/// A new primitive: what the last one looked up may belong to a picture since let go.
+inline void forgetDecodedRow() { decoded.texture = nullptr; }
+
+/// Columns [from, to) of row y of t as words, looked up again only when the last row a thread
+/// looked up does not hold them; null when they are too many.
+template <class Src>
+[[gnu::always_inline]] inline const std::uint32_t* decodedRow(const Texture& t, int y, int from, int to, Src src)
+{
+    DecodedRow& d = decoded;
+    if (d.texture == &t && d.row == y && d.from <= from && to <= d.to)
+        return d.words + (from - d.from);
+    if (to - from > DecodedRow::kMostTexels)
+        return nullptr;
+    for (int x = from; x < to; ++x)
+        d.words[x - from] = src[x];
+    d.texture = &t;
+    d.row = y;
+    d.from = from;
+    d.to = to;
+    return d.words;
+}
+
+/// An upright span's two runs, [a, ga) and [gb, b), either side of its row's widest gap.
+template <Blend B, bool Plain, class Src>
+[[gnu::always_inline]] inline void uprightRuns(std::uint32_t* row, long a, long ga, long gb, long b, int x0, Src src, int fx, int stepX,
+                                               Rgba tint, bool opaque)
+{
+    if (a < ga)
+        texelRun<B, Plain>(row, static_cast<int>(a), static_cast<int>(ga), src, fx + static_cast<int>(a - x0) * stepX, stepX, tint, opaque);
+    if (gb < b)
+        texelRun<B, Plain>(row, static_cast<int>(gb), static_cast<int>(b), src, fx + static_cast<int>(gb - x0) * stepX, stepX, tint, opaque);
+}
+
+template <Blend B, bool Plain, Texture::Format F>
 [[gnu::always_inline]] inline void nearestSpan(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
                                                const std::uint32_t* above)
 {
-    const std::uint32_t* texels = t.pixels.data();
-    int maxX = t.width - 1, maxY = t.height - 1, w = t.width;
+    Texels<F> texels{t};
+    int maxX = t.width - 1, maxY = t.height - 1;
     if (stepY == 0 && stepX != 0 && !t.rows.empty()) {
         // Upright: one texture row serves the whole span, and its clear parts are skipped.
         int ty = std::clamp(fy >> 16, 0, maxY);
-        const std::uint32_t* src = texels + ty * w;
+        auto src = texels.row(ty);
         const Texture::Row& r = t.rows[static_cast<std::size_t>(ty)];
         if (r.first >= r.last)
             return;
@@ -462,12 +549,20 @@ template <Blend B, bool Plain>
                 return;
             }
         }
-        if (a < ga)
-            texelRun<B, Plain>(row, static_cast<int>(a), static_cast<int>(ga), src, fx + static_cast<int>(a - x0) * stepX, stepX, tint,
-                               r.opaque);
-        if (gb < b)
-            texelRun<B, Plain>(row, static_cast<int>(gb), static_cast<int>(b), src, fx + static_cast<int>(gb - x0) * stepX, stepX, tint,
-                               r.opaque);
+        if constexpr (F != Texture::Format::Argb) {
+            // Drawn larger than painted, a picture reads each texel for several pixels and each of
+            // its rows for several rows of the frame: the texels are looked up once, as words.
+            if (stepX < 65536 && stepX > -65536) {
+                int c0 = (fx + static_cast<int>(a - x0) * stepX) >> 16, c1 = (fx + static_cast<int>(b - 1 - x0) * stepX) >> 16;
+                int from = std::min(c0, c1);
+                if (const std::uint32_t* words = decodedRow(t, ty, from, std::max(c0, c1) + 1, src)) {
+                    // Texel positions counted from the first column looked up.
+                    uprightRuns<B, Plain>(row, a, ga, gb, b, x0, ArgbRow{words}, fx - from * 65536, stepX, tint, r.opaque);
+                    return;
+                }
+            }
+        }
+        uprightRuns<B, Plain>(row, a, ga, gb, b, x0, src, fx, stepX, tint, r.opaque);
         return;
     }
     // Turned: every pixel has a texel of its own row and column.
@@ -477,11 +572,11 @@ template <Blend B, bool Plain>
     auto within = [](long from, long to, int max) { return from >= 0 && to >= 0 && (from >> 16) <= max && (to >> 16) <= max; };
     long n = x1 - x0 - 1;
     if (n >= 3 && within(fx, fx + n * stepX, maxX) && within(fy, fy + n * stepY, maxY))
-        turnedRun<B, Plain, false>(row, x, x1, texels, w, maxX, maxY, fx, fy, stepX, stepY, tint);
+        turnedRun<B, Plain, false>(row, x, x1, texels, maxX, maxY, fx, fy, stepX, stepY, tint);
     else
-        turnedRun<B, Plain, true>(row, x, x1, texels, w, maxX, maxY, fx, fy, stepX, stepY, tint);
+        turnedRun<B, Plain, true>(row, x, x1, texels, maxX, maxY, fx, fy, stepX, stepY, tint);
     for (; x < x1; ++x, fx += stepX, fy += stepY) {
-        std::uint32_t p = texels[std::clamp(fy >> 16, 0, maxY) * w + std::clamp(fx >> 16, 0, maxX)];
+        std::uint32_t p = texels.at(std::clamp(fx >> 16, 0, maxX), std::clamp(fy >> 16, 0, maxY));
         if ((p >> 24) == 0 && B == Blend::Alpha)
             continue;
         if constexpr (!Plain)
@@ -490,21 +585,52 @@ template <Blend B, bool Plain>
     }
 }
 
-/// One row of an upright or turned picture at nearest texels, in the blend and tint given.
-/// above, when given, is the row before, drawn with the same texels of the same picture row:
-/// where that row is opaque, plain pictures copy it instead.
-GLOAM_WIDE_ROWS void nearestRow(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
-                                Blend blend, const std::uint32_t* above)
+template <Texture::Format F>
+[[gnu::always_inline]] inline void nearestRowOf(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY,
+                                                Rgba tint, Blend blend, const std::uint32_t* above)
 {
     bool plain = tint.opaqueWhite();
     if (blend == Blend::Additive && plain)
-        nearestSpan<Blend::Additive, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
+        nearestSpan<Blend::Additive, true, F>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
     else if (blend == Blend::Additive)
-        nearestSpan<Blend::Additive, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
+        nearestSpan<Blend::Additive, false, F>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
     else if (plain)
-        nearestSpan<Blend::Alpha, true>(row, x0, x1, t, fx, fy, stepX, stepY, tint, above);
+        nearestSpan<Blend::Alpha, true, F>(row, x0, x1, t, fx, fy, stepX, stepY, tint, above);
     else
-        nearestSpan<Blend::Alpha, false>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
+        nearestSpan<Blend::Alpha, false, F>(row, x0, x1, t, fx, fy, stepX, stepY, tint, nullptr);
+}
+
+// One build of the row loops per format, each small enough for the compiler to keep its
+// counters in registers.
+GLOAM_WIDE_ROWS void nearestRowArgb(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
+                                    Blend blend, const std::uint32_t* above)
+{
+    nearestRowOf<Texture::Format::Argb>(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above);
+}
+
+GLOAM_WIDE_ROWS void nearestRowIndex8(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
+                                      Blend blend, const std::uint32_t* above)
+{
+    nearestRowOf<Texture::Format::Index8>(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above);
+}
+
+GLOAM_WIDE_ROWS void nearestRowIndex16(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint,
+                                       Blend blend, const std::uint32_t* above)
+{
+    nearestRowOf<Texture::Format::Index16>(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above);
+}
+
+/// One row of an upright or turned picture at nearest texels, in the blend and tint given.
+/// above, when given, is the row before, drawn with the same texels of the same picture row:
+/// where that row is opaque, plain pictures copy it instead.
+inline void nearestRow(std::uint32_t* row, int x0, int x1, const Texture& t, int fx, int fy, int stepX, int stepY, Rgba tint, Blend blend,
+                       const std::uint32_t* above)
+{
+    switch (t.format) {
+    case Texture::Format::Index8: nearestRowIndex8(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above); break;
+    case Texture::Format::Index16: nearestRowIndex16(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above); break;
+    default: nearestRowArgb(row, x0, x1, t, fx, fy, stepX, stepY, tint, blend, above); break;
+    }
 }
 
 /// One row of a rectangle of one premultiplied colour, neither clear nor opaque over, or added.
@@ -618,42 +744,285 @@ void Texture::analyse()
     analyseWhole();
 }
 
+namespace {
+
+/// The notes of one row of ARGB texels.
+void analyseRow(const std::uint32_t* p, int width, Texture::Row& r)
+{
+    int first = 0, last = width;
+    while (first < width && (p[first] >> 24) == 0)
+        ++first;
+    while (last > first && (p[last - 1] >> 24) == 0)
+        --last;
+    r.first = static_cast<std::uint16_t>(first);
+    r.last = static_cast<std::uint16_t>(last);
+    int gapFirst = 0, gapLast = 0;
+    bool solid = true;
+    for (int x = first; x < last;) {
+        if ((p[x] >> 24) != 0) {
+            solid = solid && (p[x] >> 24) == 255;
+            ++x;
+            continue;
+        }
+        int start = x;
+        while (x < last && (p[x] >> 24) == 0)
+            ++x;
+        if (x - start > gapLast - gapFirst) {
+            gapFirst = start;
+            gapLast = x;
+        }
+    }
+    // Clear runs other than the widest make the row not opaque.
+    for (int x = first; x < last && solid; ++x)
+        if ((p[x] >> 24) != 255 && (x < gapFirst || x >= gapLast))
+            solid = false;
+    r.gapFirst = static_cast<std::uint16_t>(gapFirst);
+    r.gapLast = static_cast<std::uint16_t>(gapLast);
+    r.opaque = solid;
+}
+
+/// The colours of one band in the order first met, through an open table that a new band
+/// empties by changing its stamp. One a thread, kept: painting settles into no allocation.
+class ColourTable {
+public:
+    /// Twice the most colours a band may have, so that probes stay short.
+    static constexpr std::size_t kSlots = 2 * Texture::kMostColours;
+    static_assert((kSlots & (kSlots - 1)) == 0);
+
+    void begin()
+    {
+        if (stamps_.empty()) {
+            stamps_.assign(kSlots, 0);
+            keys_.resize(kSlots);
+            values_.resize(kSlots);
+            colours.reserve(Texture::kMostColours);
+        }
+        if (++stamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            stamp_ = 1;
+        }
+        colours.clear();
+    }
+    /// c's place among the colours met, -1 when it would be one more than kMostColours.
+    int index(std::uint32_t c)
+    {
+        std::size_t h = static_cast<std::size_t>((c * 0x9e3779b1u) >> 19) & (kSlots - 1);
+        for (;; h = (h + 1) & (kSlots - 1)) {
+            if (stamps_[h] != stamp_) {
+                if (colours.size() >= static_cast<std::size_t>(Texture::kMostColours))
+                    return -1;
+                stamps_[h] = stamp_;
+                keys_[h] = c;
+                values_[h] = static_cast<std::uint16_t>(colours.size());
+                colours.push_back(c);
+                return values_[h];
+            }
+            if (keys_[h] == c)
+                return values_[h];
+        }
+    }
+    std::vector<std::uint32_t> colours;
+
+private:
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> stamps_, keys_;
+    std::vector<std::uint16_t> values_;
+};
+
+template <class T>
+void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
+} // namespace
+
 void Texture::analyseRows(int begin, int end)
 {
+    std::vector<std::uint32_t> expanded;
     for (int y = std::max(begin, 0); y < std::min(end, height); ++y) {
         const std::uint32_t* p = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        Row& r = rows[static_cast<std::size_t>(y)];
-        int first = 0, last = width;
-        while (first < width && (p[first] >> 24) == 0)
-            ++first;
-        while (last > first && (p[last - 1] >> 24) == 0)
-            --last;
-        r.first = static_cast<std::uint16_t>(first);
-        r.last = static_cast<std::uint16_t>(last);
-        int gapFirst = 0, gapLast = 0;
-        bool solid = true;
-        for (int x = first; x < last;) {
-            if ((p[x] >> 24) != 0) {
-                solid = solid && (p[x] >> 24) == 255;
-                ++x;
-                continue;
-            }
-            int start = x;
-            while (x < last && (p[x] >> 24) == 0)
-                ++x;
-            if (x - start > gapLast - gapFirst) {
-                gapFirst = start;
-                gapLast = x;
-            }
+        if (format != Format::Argb) {
+            expanded.resize(static_cast<std::size_t>(width));
+            expandRow(y, expanded.data());
+            p = expanded.data();
         }
-        // Clear runs other than the widest make the row not opaque.
-        for (int x = first; x < last && solid; ++x)
-            if ((p[x] >> 24) != 255 && (x < gapFirst || x >= gapLast))
-                solid = false;
-        r.gapFirst = static_cast<std::uint16_t>(gapFirst);
-        r.gapLast = static_cast<std::uint16_t>(gapLast);
-        r.opaque = solid;
+        analyseRow(p, width, rows[static_cast<std::size_t>(y)]);
     }
+}
+
+void Texture::expandRow(int y, std::uint32_t* out) const
+{
+    const std::size_t w = static_cast<std::size_t>(width), at = static_cast<std::size_t>(y) * w;
+    switch (format) {
+    case Format::Index8: {
+        const std::uint32_t* colours = palette.data() + static_cast<std::size_t>(y / kBandRows) * 256;
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = colours[index8[at + x]];
+        break;
+    }
+    case Format::Index16:
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = palette[index16[at + x]];
+        break;
+    default:
+        std::copy_n(pixels.data() + at, w, out);
+        break;
+    }
+}
+
+void Texture::beginBands(int w, int h)
+{
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    format = Format::Index8;
+    release(pixels);
+    release(index16);
+    const std::size_t bands = static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
+    index8.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    palette.assign(bands * 256, 0);
+    rows.assign(static_cast<std::size_t>(height), Row{});
+    bands_.assign(bands, Band{});
+}
+
+void Texture::packBand(int band, const std::uint32_t* argb)
+{
+    const int y0 = band * kBandRows, y1 = std::min(y0 + kBandRows, height);
+    const std::size_t w = static_cast<std::size_t>(width);
+    for (int y = y0; y < y1; ++y)
+        analyseRow(argb + static_cast<std::size_t>(y - y0) * w, width, rows[static_cast<std::size_t>(y)]);
+    thread_local ColourTable table;
+    table.begin();
+    const std::size_t count = static_cast<std::size_t>(y1 - y0) * w;
+    std::uint8_t* out = index8.data() + static_cast<std::size_t>(y0) * w;
+    Band& b = bands_[static_cast<std::size_t>(band)];
+    std::size_t i = 0;
+    // Neighbouring texels are often alike: the last one's index saves a look-up.
+    std::uint32_t last = 0;
+    int lastIndex = -1;
+    for (; i < count; ++i) {
+        std::uint32_t c = argb[i];
+        int k = c == last && lastIndex >= 0 ? lastIndex : table.index(c);
+        if (k > 255)
+            break;
+        out[i] = static_cast<std::uint8_t>(k);
+        last = c;
+        lastIndex = k;
+    }
+    if (i == count) {
+        b.count = table.colours.size();
+        std::copy(table.colours.begin(), table.colours.end(), palette.begin() + static_cast<std::ptrdiff_t>(band) * 256);
+        return;
+    }
+    // More colours than a byte tells apart: the band waits beside the picture for endBands.
+    b.indices.resize(count);
+    std::copy_n(out, i, b.indices.begin());
+    for (; i < count; ++i) {
+        std::uint32_t c = argb[i];
+        int k = c == last && lastIndex >= 0 ? lastIndex : table.index(c);
+        if (k < 0) {
+            release(b.indices);
+            b.argb.assign(argb, argb + count);
+            return;
+        }
+        b.indices[i] = static_cast<std::uint16_t>(k);
+        last = c;
+        lastIndex = k;
+    }
+    b.colours = table.colours;
+    b.count = b.colours.size();
+}
+
+void Texture::endBands()
+{
+    bool wide = false, argbBand = false;
+    for (const Band& b : bands_) {
+        wide = wide || !b.colours.empty() || !b.argb.empty();
+        argbBand = argbBand || !b.argb.empty();
+    }
+    if (wide && !argbBand) {
+        std::vector<std::uint32_t> all;
+        for (std::size_t band = 0; band < bands_.size(); ++band) {
+            const Band& b = bands_[band];
+            if (!b.colours.empty())
+                all.insert(all.end(), b.colours.begin(), b.colours.end());
+            else
+                all.insert(all.end(), palette.begin() + static_cast<std::ptrdiff_t>(band * 256),
+                           palette.begin() + static_cast<std::ptrdiff_t>(band * 256 + b.count));
+        }
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
+        if (all.size() <= static_cast<std::size_t>(kMostColours))
+            toIndex16(std::move(all));
+        else
+            toArgb();
+    } else if (wide) {
+        toArgb();
+    }
+    release(bands_);
+    // Colours of a tiny picture may outweigh its texels.
+    const std::size_t whole = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
+    if (format != Format::Argb && index8.size() + index16.size() * sizeof(std::uint16_t) + palette.size() * sizeof(std::uint32_t) >= whole)
+        toArgb();
+}
+
+void Texture::toIndex16(std::vector<std::uint32_t> colours)
+{
+    const std::size_t w = static_cast<std::size_t>(width);
+    index16.resize(w * static_cast<std::size_t>(height));
+    std::vector<std::uint16_t> to;
+    for (std::size_t band = 0; band < bands_.size(); ++band) {
+        const Band& b = bands_[band];
+        const std::uint32_t* own = b.colours.empty() ? palette.data() + band * 256 : b.colours.data();
+        to.resize(b.count);
+        for (std::size_t k = 0; k < b.count; ++k)
+            to[k] = static_cast<std::uint16_t>(std::lower_bound(colours.begin(), colours.end(), own[k]) - colours.begin());
+        const std::size_t at = band * static_cast<std::size_t>(kBandRows) * w;
+        const std::size_t n = std::min(static_cast<std::size_t>(kBandRows) * w, index16.size() - at);
+        if (b.colours.empty())
+            for (std::size_t i = 0; i < n; ++i)
+                index16[at + i] = to[index8[at + i]];
+        else
+            for (std::size_t i = 0; i < n; ++i)
+                index16[at + i] = to[b.indices[i]];
+    }
+    release(index8);
+    palette = std::move(colours);
+    format = Format::Index16;
+}
+
+void Texture::toArgb()
+{
+    const std::size_t w = static_cast<std::size_t>(width);
+    pixels.resize(w * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const std::size_t band = static_cast<std::size_t>(y / kBandRows);
+        std::uint32_t* out = pixels.data() + static_cast<std::size_t>(y) * w;
+        const std::size_t inBand = static_cast<std::size_t>(y % kBandRows) * w;
+        if (format == Format::Index8 && band < bands_.size() && !bands_[band].argb.empty())
+            std::copy_n(bands_[band].argb.data() + inBand, w, out);
+        else if (format == Format::Index8 && band < bands_.size() && !bands_[band].colours.empty())
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] = bands_[band].colours[bands_[band].indices[inBand + x]];
+        else
+            expandRow(y, out);
+    }
+    release(index8);
+    release(index16);
+    release(palette);
+    format = Format::Argb;
+}
+
+void Texture::pack()
+{
+    if (format != Format::Argb || width <= 0 || height <= 0)
+        return;
+    std::vector<std::uint32_t> argb = std::move(pixels);
+    beginBands(width, height);
+    for (int band = 0; band * kBandRows < height; ++band)
+        packBand(band, argb.data() + static_cast<std::size_t>(band) * kBandRows * static_cast<std::size_t>(width));
+    endBands();
+    analyseWhole();
 }
 
 void Texture::analyseWhole()
@@ -799,6 +1168,7 @@ void Target::solidRect(int x0, int y0, int x1, int y1, Rgba c, Blend blend)
 
 void Target::quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend)
 {
+    forgetDecodedRow();
     if (tint.a == 0 && blend == Blend::Alpha)
         return;
     // Only an upright opaque quad can hide whole rows.

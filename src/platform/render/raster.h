@@ -10,11 +10,30 @@ namespace gloam::raster {
 
 enum class Blend : std::uint8_t { Alpha, Additive };
 
-/// A premultiplied ARGB picture.
+/// A premultiplied ARGB picture. Most of the game's pictures have few colours (a wall has a few
+/// dozen, the ground a couple of hundred), so a painted one is held as indices into its colours
+/// where that is exact: a byte a texel, or two, instead of four.
 struct Texture {
+    enum class Format : std::uint8_t {
+        /// A 32-bit word a texel in pixels.
+        Argb,
+        /// A byte a texel in index8; each band of kBandRows rows has its own 256 colours.
+        Index8,
+        /// Two bytes a texel in index16, into one list of colours for the whole picture.
+        Index16,
+    };
+    /// Rows that share the colours of an Index8 picture (a strip of painting).
+    static constexpr int kBandRows = 24;
+    /// The most colours an Index16 picture holds: beyond that its list outgrows the core's cache.
+    static constexpr int kMostColours = 4096;
+
     int width = 0;
     int height = 0;
+    Format format = Format::Argb;
     std::vector<std::uint32_t> pixels;
+    std::vector<std::uint8_t> index8;
+    std::vector<std::uint16_t> index16;
+    std::vector<std::uint32_t> palette;
 
     /// Where each row has anything to show, so that drawing skips clear margins and holes.
     struct Row {
@@ -31,13 +50,57 @@ struct Texture {
     /// Some row has an opaque run (set by analyse): only then can the picture hide what lies beneath.
     bool coversAny = false;
 
-    /// Fills rows; call once the pixels are final.
+    /// The texel at column x of row y, both inside.
+    std::uint32_t texel(int x, int y) const
+    {
+        std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+        switch (format) {
+        case Format::Index8: return palette[static_cast<std::size_t>(y / kBandRows) * 256 + index8[at]];
+        case Format::Index16: return palette[index16[at]];
+        default: return pixels[at];
+        }
+    }
+    /// Row y's texels as ARGB words into out (width of them).
+    void expandRow(int y, std::uint32_t* out) const;
+
+    /// Fills rows; call once the pixels are final (an Argb picture).
     void analyse();
     /// analyse in parts: the notes of rows [begin, end) (rows sized to the height first, as
     /// strips of a picture finish on threads of their own), then the whole picture's flags.
     void analyseRows(int begin, int end);
     void analyseWhole();
-    std::size_t bytes() const { return pixels.size() * sizeof(std::uint32_t) + rows.size() * sizeof(Row); }
+
+    /// A picture made band by band: sized to width x height, held as Index8 until a band needs
+    /// more; then packBand for each band (on threads of their own if need be), then endBands.
+    void beginBands(int w, int h);
+    /// Band b's rows, given as ARGB words (width a row), noted and packed. Each band may be
+    /// packed on a thread of its own.
+    void packBand(int band, const std::uint32_t* argb);
+    /// Settles the format once every band is packed: Index8 if every band kept to 256 colours,
+    /// else Index16 while the colours are few enough, else Argb; whichever is smallest.
+    void endBands();
+    /// An Argb picture held in the smallest format that keeps every texel as it is.
+    void pack();
+
+    std::size_t bytes() const
+    {
+        return pixels.size() * sizeof(std::uint32_t) + index8.size() + index16.size() * sizeof(std::uint16_t) +
+               palette.size() * sizeof(std::uint32_t) + rows.size() * sizeof(Row);
+    }
+
+private:
+    /// What a band held while the picture was made band by band: the colours of an Index8 band
+    /// (at its place in palette), or, for a band of more, its colours and indices, or, past
+    /// kMostColours, its ARGB words.
+    struct Band {
+        std::size_t count = 0;
+        std::vector<std::uint32_t> colours;
+        std::vector<std::uint16_t> indices;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Band> bands_;
+    void toIndex16(std::vector<std::uint32_t> colours);
+    void toArgb();
 };
 
 /// Premultiplied colour with channels 0..255.

@@ -10,8 +10,8 @@ namespace gloam {
 
 namespace {
 
-// Rows of a picture painted together on one thread.
-constexpr int kStripRows = 24;
+// Rows of a picture painted together on one thread: a band of its texture, packed on that thread.
+constexpr int kStripRows = raster::Texture::kBandRows;
 
 /// A size a hair over a step keeps that step: the pass that paints ahead and the frames work a
 /// card's pixels out through different transforms, and their rounding must not ask a frame for a
@@ -39,14 +39,20 @@ void dissolveNoise(std::vector<float>& out, int width, int height)
         }
 }
 
-// Eats the picture in blotches from the outside in, leaving a pale ember rim at the front.
-void dissolve(raster::Texture& t, int step, const std::vector<float>& noise)
+// The whole picture eaten in blotches from the outside in, leaving a pale ember rim at the front.
+void dissolve(raster::Texture& t, const raster::Texture& whole, int step, const std::vector<float>& noise)
 {
     float threshold = static_cast<float>(step) / SpriteCache::kCutSteps;
-    for (int y = 0; y < t.height; ++y)
+    t.format = raster::Texture::Format::Argb;
+    t.width = whole.width;
+    t.height = whole.height;
+    t.pixels.resize(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    for (int y = 0; y < t.height; ++y) {
+        std::uint32_t* row = t.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width);
+        whole.expandRow(y, row);
         for (int x = 0; x < t.width; ++x) {
             std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(x);
-            std::uint32_t& p = t.pixels[at];
+            std::uint32_t& p = row[x];
             if ((p >> 24) == 0)
                 continue;
             float n = noise[at];
@@ -65,6 +71,14 @@ void dissolve(raster::Texture& t, int step, const std::vector<float>& noise)
             std::uint32_t r = blend((p >> 16) & 0xff, 235), g = blend((p >> 8) & 0xff, 205), b = blend(p & 0xff, 160);
             p = (a << 24) | (r << 16) | (g << 8) | b;
         }
+    }
+}
+
+/// What a picture of width x height was reckoned to hold before it was painted.
+std::size_t reckoned(int width, int height)
+{
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t) +
+           static_cast<std::size_t>(height) * sizeof(raster::Texture::Row);
 }
 
 } // namespace
@@ -133,9 +147,8 @@ SpriteCache::Entry& SpriteCache::find(const art::SpriteArt& art, float widthPx, 
         ++dissolves_;
     else
         ++paints_;
-    // What the picture will hold once painted (pixels and row notes).
-    bytes_ += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * sizeof(std::uint32_t) +
-              static_cast<std::size_t>(h) * sizeof(raster::Texture::Row);
+    // What the picture may hold once painted (pixels and row notes), until it is.
+    bytes_ += reckoned(w, h);
     if (bytes_ > budget_)
         evict(frame);
     return entry;
@@ -167,11 +180,7 @@ void SpriteCache::startPainting(FrameWorkers& workers)
     strips_.clear();
     for (std::size_t i = 0; i < wholeCount_; ++i) {
         const Job& job = pending_[i];
-        raster::Texture& t = job.entry->texture;
-        t.width = job.width;
-        t.height = job.height;
-        t.pixels.resize(static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height));
-        t.rows.assign(static_cast<std::size_t>(job.height), raster::Texture::Row{});
+        job.entry->texture.beginBands(job.width, job.height);
         for (int y = 0; y < job.height; y += kStripRows)
             strips_.push_back({i, y, std::min(y + kStripRows, job.height)});
     }
@@ -181,15 +190,19 @@ void SpriteCache::startPainting(FrameWorkers& workers)
         const Job& job = cache.pending_[strip.job];
         // Each thread keeps the largest strip it has painted, so painting settles into no allocation.
         thread_local std::vector<art::Paint> held;
+        thread_local std::vector<std::uint32_t> argb;
         std::size_t need = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(strip.rowEnd - strip.rowBegin);
-        if (held.size() < need)
+        if (held.size() < need) {
             held.resize(std::max(need, static_cast<std::size_t>(kStripRows) * 512));
+            argb.resize(held.size());
+        }
         art::Canvas rows(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f), std::max(std::fabs(job.units.y), 1e-3f),
                          0x1234u, strip.rowBegin, strip.rowEnd, held.data());
         rows.clearRows();
         if (job.art->paint)
             job.art->paint(rows);
-        rows.toTextureRows(job.entry->texture);
+        rows.toArgbRows(argb.data());
+        job.entry->texture.packBand(strip.rowBegin / kStripRows, argb.data());
     };
     painting_ = true;
     workers.start(static_cast<int>(strips_.size()), paintStrip, this);
@@ -203,15 +216,19 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
         return;
     workers.finish();
     painting_ = false;
-    for (std::size_t i = 0; i < wholeCount_; ++i)
-        pending_[i].entry->texture.analyseWhole();
+    for (std::size_t i = 0; i < wholeCount_; ++i) {
+        raster::Texture& t = pending_[i].entry->texture;
+        t.endBands();
+        t.analyseWhole();
+        bytes_ = bytes_ - reckoned(pending_[i].width, pending_[i].height) + t.bytes();
+    }
     // The noise of every whole picture that may dissolve, once: its steps are made from it as
     // they show, at a few operations a texel.
     noisy_.clear();
     for (auto& [key, entry] : entries_)
         if (entry.keepsNoise && entry.noise.empty() && entry.texture.width > 0) {
             noisy_.push_back(&entry);
-            bytes_ += entry.texture.pixels.size() * sizeof(float);
+            bytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * sizeof(float);
         }
     auto noiseOne = [&](int k) {
         Entry& e = *noisy_[static_cast<std::size_t>(k)];
@@ -221,8 +238,7 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
     auto dissolveOne = [&](int k) {
         const Job& job = pending_[wholeCount_ + static_cast<std::size_t>(k)];
         raster::Texture& t = job.entry->texture;
-        t = job.whole->texture;
-        dissolve(t, job.cutStep, job.whole->noise);
+        dissolve(t, job.whole->texture, job.cutStep, job.whole->noise);
         t.analyse();
     };
     workers.forEach(static_cast<int>(pending_.size() - wholeCount_), dissolveOne);

@@ -24,6 +24,15 @@ void leaveDirtyMemory(std::size_t count)
         blocks.push_back(std::make_unique<std::vector<art::Paint>>(count, art::Paint{0.7f, 0.6f, 0.5f, 0.9f}));
 }
 
+/// Every texel of a picture as ARGB words, whatever it is held in.
+std::vector<std::uint32_t> texelsOf(const raster::Texture& t)
+{
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height));
+    for (int y = 0; y < t.height; ++y)
+        t.expandRow(y, out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width));
+    return out;
+}
+
 TEST(SpriteCache, PicturesPaintedOverOldMemoryEqualThosePaintedOnAClearCanvas)
 {
     FrameWorkers workers(3);
@@ -46,7 +55,7 @@ TEST(SpriteCache, PicturesPaintedOverOldMemoryEqualThosePaintedOnAClearCanvas)
         alone.toTexture(expected);
         ASSERT_EQ(painted.width, w) << name;
         ASSERT_EQ(painted.height, h) << name;
-        ASSERT_EQ(painted.pixels, expected.pixels) << "\"" << name << "\"";
+        ASSERT_EQ(texelsOf(painted), expected.pixels) << "\"" << name << "\"";
         ++checked;
     }
     EXPECT_GT(checked, 50);
