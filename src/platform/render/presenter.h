@@ -16,6 +16,11 @@ public:
     virtual bool frameResized(int width, int height, std::string& error) = 0;
     /// Shows ARGB pixels, rows from the top, `pitch` pixels apart.
     virtual void present(const std::uint32_t* argb, int width, int height, int pitch) = 0;
+    /// The pixels the presenter shows as they stand, for a frame of width x height to be drawn
+    /// straight into (a window's own, while the frame is its size), `pitch` pixels a row; null
+    /// where there are none, and the frame is drawn apart and handed to present. Asked again
+    /// before each frame: what it gives lasts until the next present.
+    virtual std::uint32_t* framePixels(int /*width*/, int /*height*/, int& /*pitch*/) { return nullptr; }
     /// False when the switch failed (the state is then unchanged).
     virtual bool setFullscreen(bool on, std::string& error) = 0;
     /// Finishes what is slow to open (a window's renderer), done by itself at the first present;

@@ -97,8 +97,12 @@ struct RenderSystem::Impl {
     bool presenterReady = false;
     std::string windowError;
     bool isFullscreen = false;
+    /// The frame, where the presenter has no pixels of its own to draw it into.
     std::vector<std::uint32_t> frame;
     int frameWidth = 0, frameHeight = 0;
+    /// Where this frame is drawn, `pitch` pixels a row: the window's own pixels, or frame.
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
     raster::Target target;
     raster::DrawList list;
     SpriteCache sprites;
@@ -130,15 +134,16 @@ struct RenderSystem::Impl {
     {
         width = std::max(width, 1);
         height = std::max(height, 1);
-        if (!frame.empty() && frameWidth == width && frameHeight == height)
+        if (frameWidth == width && frameHeight == height)
             return true;
         // Every picture shows at another size now.
         prepared = false;
-        frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         frameWidth = width;
         frameHeight = height;
-        target.bind(frame.data(), width, height, width);
-        target.clear(0);
+        // Made, or found in the window, when the first frame at this size is drawn.
+        std::vector<std::uint32_t>().swap(frame);
+        pixels = nullptr;
+        target.bind(nullptr, width, height, width);
         std::string error;
         if (presenter && !presenter->frameResized(width, height, error))
             log::error("render: " + error);
@@ -317,17 +322,40 @@ struct RenderSystem::Impl {
             }
     }
 
+    /// Where the frame is drawn: straight into the window's own pixels where the presenter has
+    /// them at the frame's size, else into a frame of its own, made only then, so that a window
+    /// holds no second copy of the frame.
+    void bindFrame()
+    {
+        int shownPitch = 0;
+        std::uint32_t* shown = presenter ? presenter->framePixels(frameWidth, frameHeight, shownPitch) : nullptr;
+        if (shown) {
+            if (!frame.empty())
+                std::vector<std::uint32_t>().swap(frame);
+            pixels = shown;
+            pitch = shownPitch;
+        } else {
+            const std::size_t count = static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight);
+            if (frame.size() != count)
+                frame.assign(count, 0);
+            pixels = frame.data();
+            pitch = frameWidth;
+        }
+        target.bind(pixels, frameWidth, frameHeight, pitch);
+    }
+
     /// Paints the pictures the frame asked for, then draws what was recorded in bands of rows,
     /// as many at once as there are workers.
     void rasterise()
     {
         paintPictures();
+        bindFrame();
         int h = frameHeight;
         // Bands of a few dozen rows keep what they blend in the core's cache.
         int count = std::clamp(h / kBandRows, 1, static_cast<int>(bands.size()));
         auto band = [&](int i) {
             raster::Target& t = bands[static_cast<std::size_t>(i)];
-            t.bind(frame.data(), frameWidth, frameHeight, frameWidth);
+            t.bind(pixels, frameWidth, frameHeight, pitch);
             t.clipRows(static_cast<int>(static_cast<long>(h) * i / count), static_cast<int>(static_cast<long>(h) * (i + 1) / count));
             t.stats() = {};
             list.replay(t);
@@ -342,7 +370,7 @@ struct RenderSystem::Impl {
     {
         for (const std::string& path : screenshots) {
             std::string error;
-            if (!render_detail::writePng(path, frame.data(), frameWidth, frameHeight, frameWidth, error)) {
+            if (!render_detail::writePng(path, pixels, frameWidth, frameHeight, pitch, error)) {
                 log::error("render: cannot write the screenshot " + path + ": " + error);
                 ++screenshotsFailed;
             } else {
@@ -356,7 +384,7 @@ struct RenderSystem::Impl {
     {
         if (!presenter || !windowError.empty())
             return;
-        presenter->present(frame.data(), frameWidth, frameHeight, frameWidth);
+        presenter->present(pixels, frameWidth, frameHeight, pitch);
         if (!presented) {
             presented = true;
             double ms = msSinceLaunch();
@@ -409,7 +437,7 @@ void RenderSystem::attach(Engine& engine)
         Screen& screen = engine.screen();
         impl_->presenter->safeInsets(screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom);
     }
-    else if (!impl_->frame.empty()) // headless, or the window is still to open at the size asked
+    else if (impl_->frameWidth > 0) // headless, or the window is still to open at the size asked
         engine.screen() = {impl_->frameWidth, impl_->frameHeight};
 }
 
@@ -497,9 +525,9 @@ int RenderSystem::frameHeight() const { return impl_->target.height(); }
 std::uint32_t RenderSystem::pixel(int x, int y) const
 {
     const raster::Target& t = impl_->target;
-    if (impl_->frame.empty() || x < 0 || y < 0 || x >= t.width() || y >= t.height())
+    if (!impl_->pixels || x < 0 || y < 0 || x >= t.width() || y >= t.height())
         return 0;
-    return t.pixels()[static_cast<std::ptrdiff_t>(y) * impl_->frameWidth + x];
+    return impl_->pixels[static_cast<std::ptrdiff_t>(y) * impl_->pitch + x];
 }
 
 const RenderSystem::FrameStats& RenderSystem::lastFrame() const { return impl_->stats; }
@@ -537,7 +565,7 @@ void RenderSystem::render()
     s.syncSize();
     if (s.drawEnabled && !s.prepared)
         s.prepare(); // drawing was turned on after the scene loaded, or the frame was resized
-    if (s.frame.empty())
+    if (s.frameWidth <= 0)
         return;
     s.stats.rasterised = true;
     s.target.stats() = {};

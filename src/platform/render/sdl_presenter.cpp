@@ -1,9 +1,9 @@
 // The desktop window. It opens while the first frame's pictures are being painted on the
 // worker threads (starting the video system and mapping a window take a few hundredths of a
-// second), and the frame is drawn in software, so while it is the window's size it is copied into
-// the window's own pixels (SDL's software renderer on the window surface), which open at once;
-// only a window larger than the frame gets an accelerated renderer that scales a streaming
-// texture of the frame up (making one takes a tenth of a second on a software GL).
+// second), and the frame is drawn in software, so while it is the window's size it is drawn
+// straight into the window's own pixels (the window surface), which open at once and hold no
+// second copy of the frame; only a window larger than the frame gets an accelerated renderer that
+// scales a streaming texture of the frame up (making one takes a tenth of a second on a software GL).
 #include "platform/render/presenter.h"
 
 #include "platform/core/log.h"
@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -40,7 +41,7 @@ public:
 
     bool prepare(std::string& error) override
     {
-        if (renderer_)
+        if (renderer_ || surface_)
             return true;
         if (failed_) {
             error = failure_;
@@ -55,6 +56,11 @@ public:
             return false;
         // The first showing of the window's pixels waits on the display (a hundredth of a
         // second under X); done now, with the window's own black, it is not in the first frame's way.
+        if (surface_) {
+            SDL_FillRect(surface_, nullptr, 0);
+            SDL_UpdateWindowSurface(window_);
+            return true;
+        }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderPresent(renderer_);
@@ -66,7 +72,7 @@ public:
         int w = 0, h = 0;
         if (!window_) {
             return false; // the frame keeps the size asked for until the window is there
-        } else if (renderer_) {
+        } else if (renderer_ && !surface_) {
             if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
                 return false;
         } else {
@@ -84,8 +90,18 @@ public:
     {
         streamWidth_ = width;
         streamHeight_ = height;
+        if (surface_ && needsScaling()) {
+            // The window outgrew the frame (a large full screen): scaling wants the GPU.
+            surface_ = nullptr;
+            makeAccelerated();
+            if (!renderer_) {
+                failed_ = true;
+                failure_ = error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+                return false;
+            }
+        }
         if (!renderer_)
-            return true; // made with the renderer
+            return true; // made with the renderer, or drawn into the window's own pixels
         if (software_ && needsScaling()) {
             // The window outgrew the frame (a large full screen): scaling wants the GPU.
             if (stream_)
@@ -112,11 +128,30 @@ public:
         return true;
     }
 
-    void present(const std::uint32_t* argb, int /*width*/, int /*height*/, int pitch) override
+    std::uint32_t* framePixels(int width, int height, int& pitch) override
+    {
+        if (!surface_)
+            return nullptr;
+        // Asked anew each frame: a resized window has a new surface.
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surfaceFits(surface_) || surface_->w != width || surface_->h != height)
+            return nullptr;
+        pitch = surface_->pitch / 4;
+        return static_cast<std::uint32_t*>(surface_->pixels);
+    }
+
+    void present(const std::uint32_t* argb, int width, int height, int pitch) override
     {
         std::string error;
-        if (!renderer_ && !failed_ && !prepare(error))
+        if (!renderer_ && !surface_ && !failed_ && !prepare(error))
             log::error("render: " + error);
+        if (surface_) {
+            if (!showOnSurface(argb, width, height, pitch))
+                return;
+            paceToDisplay();
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
         if (!stream_)
             return;
         SDL_UpdateTexture(stream_, nullptr, argb, pitch * 4);
@@ -185,7 +220,7 @@ private:
             makeAccelerated();
         else
             makeSoftware();
-        if (!renderer_) {
+        if (!renderer_ && !surface_) {
             error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
             return false;
         }
@@ -200,16 +235,51 @@ private:
         return streamWidth_ > 0 && (streamWidth_ < w || streamHeight_ < h);
     }
 
+    /// Pixels laid out as the frame's: a 32-bit word each, red, green and blue from the top byte down.
+    static bool surfaceFits(const SDL_Surface* s)
+    {
+        return s && s->pixels && !SDL_MUSTLOCK(s) && s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00ff0000u &&
+               s->format->Gmask == 0x0000ff00u && s->format->Bmask == 0x000000ffu && s->pitch % 4 == 0;
+    }
+
+    /// The frame onto the window's surface, where it was not drawn there already (the frame of a
+    /// size the surface has not yet followed); false when there is nothing to show it on.
+    bool showOnSurface(const std::uint32_t* argb, int width, int height, int pitch)
+    {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surfaceFits(surface_))
+            return false;
+        auto* to = static_cast<std::uint32_t*>(surface_->pixels);
+        if (to == argb)
+            return true;
+        const int toPitch = surface_->pitch / 4, w = std::min(width, surface_->w), h = std::min(height, surface_->h);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(argb + static_cast<std::ptrdiff_t>(y) * pitch, w, to + static_cast<std::ptrdiff_t>(y) * toPitch);
+        return true;
+    }
+
     void makeSoftware()
     {
         // The window's own pixels, not a hidden GPU texture standing in for them.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* own = SDL_GetWindowSurface(window_);
+        if (surfaceFits(own)) {
+            surface_ = own;
+            software_ = true;
+            setInterval();
+            return;
+        }
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         software_ = renderer_ != nullptr;
         if (!renderer_) {
             makeAccelerated();
             return;
         }
+        setInterval();
+    }
+
+    void setInterval()
+    {
         SDL_DisplayMode mode{};
         int hz = SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         interval_ = std::chrono::microseconds(1000000 / hz);
@@ -248,6 +318,8 @@ private:
     std::chrono::steady_clock::time_point lastShown_{};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    /// The window's own pixels, drawn into while the frame is the window's size.
+    SDL_Surface* surface_ = nullptr;
     SDL_Texture* stream_ = nullptr;
     int streamWidth_ = 0, streamHeight_ = 0;
     bool failed_ = false;
