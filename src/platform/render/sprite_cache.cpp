@@ -6,6 +6,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace gloam {
 
 namespace {
@@ -72,6 +76,16 @@ void dissolve(raster::Texture& t, const raster::Texture& whole, int step, const 
             p = (a << 24) | (r << 16) | (g << 8) | b;
         }
     }
+}
+
+/// Hands the memory that painting took and gave back (strips, the bands of pictures repacked)
+/// back to the system: the painting threads' own heaps keep it otherwise, beside the frame and
+/// all that the scene in play takes afterwards.
+void releaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 /// What a picture of width x height was reckoned to hold before it was painted.
@@ -188,22 +202,31 @@ void SpriteCache::startPainting(FrameWorkers& workers)
         SpriteCache& cache = *static_cast<SpriteCache*>(context);
         const Strip& strip = cache.strips_[static_cast<std::size_t>(k)];
         const Job& job = cache.pending_[strip.job];
-        // Each thread keeps the largest strip it has painted, so painting settles into no allocation.
-        thread_local std::vector<art::Paint> held;
-        thread_local std::vector<std::uint32_t> argb;
+        // Each thread takes one scratch a painting and keeps the largest strip it has painted on it.
+        thread_local long run = 0;
+        thread_local int slot = 0;
+        if (run != cache.run_) {
+            run = cache.run_;
+            slot = cache.scratchTaken_.fetch_add(1);
+        }
+        Scratch& scratch = cache.scratch_[static_cast<std::size_t>(slot)];
         std::size_t need = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(strip.rowEnd - strip.rowBegin);
-        if (held.size() < need) {
-            held.resize(std::max(need, static_cast<std::size_t>(kStripRows) * 512));
-            argb.resize(held.size());
+        if (scratch.canvas.size() < need) {
+            scratch.canvas.resize(std::max(need, static_cast<std::size_t>(kStripRows) * 512));
+            scratch.argb.resize(scratch.canvas.size());
         }
         art::Canvas rows(job.width, job.height, std::max(std::fabs(job.units.x), 1e-3f), std::max(std::fabs(job.units.y), 1e-3f),
-                         0x1234u, strip.rowBegin, strip.rowEnd, held.data());
+                         0x1234u, strip.rowBegin, strip.rowEnd, scratch.canvas.data());
         rows.clearRows();
         if (job.art->paint)
             job.art->paint(rows);
-        rows.toArgbRows(argb.data());
-        job.entry->texture.packBand(strip.rowBegin / kStripRows, argb.data());
+        rows.toArgbRows(scratch.argb.data());
+        job.entry->texture.packBand(strip.rowBegin / kStripRows, scratch.argb.data());
     };
+    static std::atomic<long> runs{0};
+    run_ = ++runs;
+    scratch_.resize(static_cast<std::size_t>(workers.threads()));
+    scratchTaken_ = 0;
     painting_ = true;
     workers.start(static_cast<int>(strips_.size()), paintStrip, this);
 }
@@ -216,6 +239,7 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
         return;
     workers.finish();
     painting_ = false;
+    std::vector<Scratch>().swap(scratch_);
     for (std::size_t i = 0; i < wholeCount_; ++i) {
         raster::Texture& t = pending_[i].entry->texture;
         t.endBands();
@@ -242,6 +266,8 @@ void SpriteCache::finishPainting(FrameWorkers& workers)
         t.analyse();
     };
     workers.forEach(static_cast<int>(pending_.size() - wholeCount_), dissolveOne);
+    if (wholeCount_ > 0)
+        releaseFreedMemory();
     pending_.clear();
     strips_.clear();
 }

@@ -5,6 +5,7 @@
 #include "platform/render/art.h"
 #include "platform/render/raster.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -90,6 +91,17 @@ private:
     void evict(long frame);
     /// Lets go of the dissolve steps not shown in this frame.
     void dropDissolves(long frame);
+
+    /// What one thread paints its strips on, taken once a painting and let go after it: the
+    /// pictures are painted while a scene loads, and a scene in play needs none of it.
+    struct Scratch {
+        std::vector<art::Paint> canvas;
+        std::vector<std::uint32_t> argb;
+    };
+    std::vector<Scratch> scratch_;
+    std::atomic<int> scratchTaken_{0};
+    /// This painting among all caches', so that a thread knows when to take its scratch anew.
+    long run_ = 0;
 
     std::vector<Job> pending_, ordered_;
     std::vector<Strip> strips_;
