@@ -786,8 +786,9 @@ void analyseRow(const std::uint32_t* p, int width, Texture::Row& r)
 class ColourTable {
 public:
     /// Twice the most colours a band may have, so that probes stay short.
-    static constexpr std::size_t kSlots = 2 * Texture::kMostColours;
-    static_assert((kSlots & (kSlots - 1)) == 0);
+    static constexpr int kSlotBits = 14;
+    static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+    static_assert(kSlots == 2 * Texture::kMostColours);
 
     void begin()
     {
@@ -806,7 +807,7 @@ public:
     /// c's place among the colours met, -1 when it would be one more than kMostColours.
     int index(std::uint32_t c)
     {
-        std::size_t h = static_cast<std::size_t>((c * 0x9e3779b1u) >> 19) & (kSlots - 1);
+        std::size_t h = static_cast<std::size_t>((c * 0x9e3779b1u) >> (32 - kSlotBits));
         for (;; h = (h + 1) & (kSlots - 1)) {
             if (stamps_[h] != stamp_) {
                 if (colours.size() >= static_cast<std::size_t>(Texture::kMostColours))

@@ -24,8 +24,9 @@ struct Texture {
     };
     /// Rows that share the colours of an Index8 picture (a strip of painting).
     static constexpr int kBandRows = 24;
-    /// The most colours an Index16 picture holds: beyond that its list outgrows the core's cache.
-    static constexpr int kMostColours = 4096;
+    /// The most colours an Index16 picture holds: beyond that its list outgrows the core's
+    /// nearest cache.
+    static constexpr int kMostColours = 8192;
 
     int width = 0;
     int height = 0;

@@ -68,9 +68,9 @@ TEST(TextureFormats, APictureIsPackedIntoTheSmallestFormatThatKeepsEveryTexel)
         {"256, a byte's worth", 128, 50, 256, false, Texture::Format::Index8},
         {"each band its own 200, 800 in all", 128, 96, 200, true, Texture::Format::Index8},
         {"257 in one band", 128, 30, 257, false, Texture::Format::Index16},
-        {"4096, the most a list holds", 256, 64, 4096, false, Texture::Format::Index16},
-        {"4097", 256, 64, 4097, false, Texture::Format::Argb},
-        {"bands of 300 each, 5000 in all", 512, 400, 300, true, Texture::Format::Argb},
+        {"8192, the most a list holds", 512, 64, 8192, false, Texture::Format::Index16},
+        {"8193", 512, 64, 8193, false, Texture::Format::Argb},
+        {"bands of 300 each, 9000 in all", 512, 720, 300, true, Texture::Format::Argb},
         {"a tiny picture, its colours outweigh it", 4, 4, 3, false, Texture::Format::Argb},
     };
     for (const PackCase& c : cases) {
