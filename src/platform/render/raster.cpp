@@ -97,7 +97,7 @@ struct Texels {
     std::uint32_t at(int x, int y) const
     {
         if constexpr (F == Texture::Format::Index8)
-            return t.palette[static_cast<std::size_t>(y / Texture::kBandRows) * 256 + t.index8[offset(x, y)]];
+            return t.palette[t.rowColours[static_cast<std::size_t>(y)] + t.index8[offset(x, y)]];
         else if constexpr (F == Texture::Format::Index16)
             return t.palette[t.index16[offset(x, y)]];
         else
@@ -106,7 +106,7 @@ struct Texels {
     auto row(int y) const
     {
         if constexpr (F == Texture::Format::Index8)
-            return Index8Row{t.index8.data() + offset(0, y), t.palette.data() + static_cast<std::size_t>(y / Texture::kBandRows) * 256};
+            return Index8Row{t.index8.data() + offset(0, y), t.palette.data() + t.rowColours[static_cast<std::size_t>(y)]};
         else if constexpr (F == Texture::Format::Index16)
             return Index16Row{t.index16.data() + offset(0, y), t.palette.data()};
         else
@@ -552,7 +552,10 @@ template <Blend B, bool Plain, Texture::Format F>
         if constexpr (F != Texture::Format::Argb) {
             // Drawn larger than painted, a picture reads each texel for several pixels and each of
             // its rows for several rows of the frame: the texels are looked up once, as words.
-            if (stepX < 65536 && stepX > -65536) {
+            // An opaque row drawn plain copies the row above instead, so for it only a texel that
+            // spans two pixels or more is worth it.
+            const int within = B == Blend::Alpha && Plain && r.opaque ? 32768 : 65536;
+            if (stepX < within && stepX > -within) {
                 int c0 = (fx + static_cast<int>(a - x0) * stepX) >> 16, c1 = (fx + static_cast<int>(b - 1 - x0) * stepX) >> 16;
                 int from = std::min(c0, c1);
                 if (const std::uint32_t* words = decodedRow(t, ty, from, std::max(c0, c1) + 1, src)) {
@@ -857,7 +860,7 @@ void Texture::expandRow(int y, std::uint32_t* out) const
     const std::size_t w = static_cast<std::size_t>(width), at = static_cast<std::size_t>(y) * w;
     switch (format) {
     case Format::Index8: {
-        const std::uint32_t* colours = palette.data() + static_cast<std::size_t>(y / kBandRows) * 256;
+        const std::uint32_t* colours = palette.data() + rowColours[static_cast<std::size_t>(y)];
         for (std::size_t x = 0; x < w; ++x)
             out[x] = colours[index8[at + x]];
         break;
@@ -881,7 +884,8 @@ void Texture::beginBands(int w, int h)
     release(index16);
     const std::size_t bands = static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
     index8.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    palette.assign(bands * 256, 0);
+    palette.clear();
+    rowColours.assign(static_cast<std::size_t>(height), 0);
     rows.assign(static_cast<std::size_t>(height), Row{});
     bands_.assign(bands, Band{});
 }
@@ -893,32 +897,56 @@ void Texture::packBand(int band, const std::uint32_t* argb)
     for (int y = y0; y < y1; ++y)
         analyseRow(argb + static_cast<std::size_t>(y - y0) * w, width, rows[static_cast<std::size_t>(y)]);
     thread_local ColourTable table;
-    table.begin();
-    const std::size_t count = static_cast<std::size_t>(y1 - y0) * w;
-    std::uint8_t* out = index8.data() + static_cast<std::size_t>(y0) * w;
     Band& b = bands_[static_cast<std::size_t>(band)];
-    std::size_t i = 0;
-    // Neighbouring texels are often alike: the last one's index saves a look-up.
-    std::uint32_t last = 0;
-    int lastIndex = -1;
-    for (; i < count; ++i) {
-        std::uint32_t c = argb[i];
-        int k = c == last && lastIndex >= 0 ? lastIndex : table.index(c);
-        if (k > 255)
-            break;
-        out[i] = static_cast<std::uint8_t>(k);
-        last = c;
-        lastIndex = k;
+    // Rows share one list of colours while they keep to 256 between them; a row that would
+    // take the list past it starts the next.
+    table.begin();
+    std::size_t runStart = 0;
+    bool wide = false;
+    for (int y = y0; y < y1 && !wide; ++y) {
+        const std::uint32_t* from = argb + static_cast<std::size_t>(y - y0) * w;
+        std::uint8_t* out = index8.data() + static_cast<std::size_t>(y) * w;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::size_t before = table.colours.size();
+            // Neighbouring texels are often alike: the last one's index saves a look-up.
+            std::uint32_t last = 0;
+            int lastIndex = -1;
+            std::size_t x = 0;
+            for (; x < w; ++x) {
+                std::uint32_t c = from[x];
+                int k = c == last && lastIndex >= 0 ? lastIndex : table.index(c);
+                if (k > 255 || k < 0)
+                    break;
+                out[x] = static_cast<std::uint8_t>(k);
+                last = c;
+                lastIndex = k;
+            }
+            if (x == w) {
+                rowColours[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(runStart);
+                break;
+            }
+            if (before == 0 || attempt == 1) {
+                wide = true; // this row alone has more than 256 colours
+                break;
+            }
+            // The run so far keeps the colours met before this row; the row starts the next.
+            b.runs.insert(b.runs.end(), table.colours.begin(), table.colours.begin() + static_cast<std::ptrdiff_t>(before));
+            runStart = b.runs.size();
+            table.begin();
+        }
     }
-    if (i == count) {
-        b.count = table.colours.size();
-        std::copy(table.colours.begin(), table.colours.end(), palette.begin() + static_cast<std::ptrdiff_t>(band) * 256);
+    if (!wide) {
+        b.runs.insert(b.runs.end(), table.colours.begin(), table.colours.end());
         return;
     }
     // More colours than a byte tells apart: the band waits beside the picture for endBands.
+    release(b.runs);
+    table.begin();
+    const std::size_t count = static_cast<std::size_t>(y1 - y0) * w;
     b.indices.resize(count);
-    std::copy_n(out, i, b.indices.begin());
-    for (; i < count; ++i) {
+    std::uint32_t last = 0;
+    int lastIndex = -1;
+    for (std::size_t i = 0; i < count; ++i) {
         std::uint32_t c = argb[i];
         int k = c == last && lastIndex >= 0 ? lastIndex : table.index(c);
         if (k < 0) {
@@ -931,26 +959,27 @@ void Texture::packBand(int band, const std::uint32_t* argb)
         lastIndex = k;
     }
     b.colours = table.colours;
-    b.count = b.colours.size();
 }
 
 void Texture::endBands()
 {
+    // The bands' lists one after another, each row pointing into its own.
     bool wide = false, argbBand = false;
-    for (const Band& b : bands_) {
+    for (std::size_t band = 0; band < bands_.size(); ++band) {
+        Band& b = bands_[band];
         wide = wide || !b.colours.empty() || !b.argb.empty();
         argbBand = argbBand || !b.argb.empty();
+        const auto base = static_cast<std::uint32_t>(palette.size());
+        const int y0 = static_cast<int>(band) * kBandRows, y1 = std::min(y0 + kBandRows, height);
+        for (int y = y0; y < y1; ++y)
+            rowColours[static_cast<std::size_t>(y)] += base;
+        palette.insert(palette.end(), b.runs.begin(), b.runs.end());
+        release(b.runs);
     }
     if (wide && !argbBand) {
-        std::vector<std::uint32_t> all;
-        for (std::size_t band = 0; band < bands_.size(); ++band) {
-            const Band& b = bands_[band];
-            if (!b.colours.empty())
-                all.insert(all.end(), b.colours.begin(), b.colours.end());
-            else
-                all.insert(all.end(), palette.begin() + static_cast<std::ptrdiff_t>(band * 256),
-                           palette.begin() + static_cast<std::ptrdiff_t>(band * 256 + b.count));
-        }
+        std::vector<std::uint32_t> all(palette);
+        for (const Band& b : bands_)
+            all.insert(all.end(), b.colours.begin(), b.colours.end());
         std::sort(all.begin(), all.end());
         all.erase(std::unique(all.begin(), all.end()), all.end());
         if (all.size() <= static_cast<std::size_t>(kMostColours))
@@ -963,7 +992,7 @@ void Texture::endBands()
     release(bands_);
     // Colours of a tiny picture may outweigh its texels.
     const std::size_t whole = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(std::uint32_t);
-    if (format != Format::Argb && index8.size() + index16.size() * sizeof(std::uint16_t) + palette.size() * sizeof(std::uint32_t) >= whole)
+    if (format != Format::Argb && bytes() - rows.size() * sizeof(Row) >= whole)
         toArgb();
 }
 
@@ -971,23 +1000,33 @@ void Texture::toIndex16(std::vector<std::uint32_t> colours)
 {
     const std::size_t w = static_cast<std::size_t>(width);
     index16.resize(w * static_cast<std::size_t>(height));
-    std::vector<std::uint16_t> to;
+    auto place = [&](std::uint32_t c) { return static_cast<std::uint16_t>(std::lower_bound(colours.begin(), colours.end(), c) - colours.begin()); };
+    // Where each of the Index8 rows' colours lies in the whole list.
+    std::vector<std::uint16_t> to(palette.size());
+    for (std::size_t k = 0; k < palette.size(); ++k)
+        to[k] = place(palette[k]);
+    std::vector<std::uint16_t> own;
     for (std::size_t band = 0; band < bands_.size(); ++band) {
         const Band& b = bands_[band];
-        const std::uint32_t* own = b.colours.empty() ? palette.data() + band * 256 : b.colours.data();
-        to.resize(b.count);
-        for (std::size_t k = 0; k < b.count; ++k)
-            to[k] = static_cast<std::uint16_t>(std::lower_bound(colours.begin(), colours.end(), own[k]) - colours.begin());
-        const std::size_t at = band * static_cast<std::size_t>(kBandRows) * w;
-        const std::size_t n = std::min(static_cast<std::size_t>(kBandRows) * w, index16.size() - at);
-        if (b.colours.empty())
-            for (std::size_t i = 0; i < n; ++i)
-                index16[at + i] = to[index8[at + i]];
-        else
-            for (std::size_t i = 0; i < n; ++i)
-                index16[at + i] = to[b.indices[i]];
+        const int y0 = static_cast<int>(band) * kBandRows, y1 = std::min(y0 + kBandRows, height);
+        own.resize(b.colours.size());
+        for (std::size_t k = 0; k < b.colours.size(); ++k)
+            own[k] = place(b.colours[k]);
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * w;
+            if (b.colours.empty()) {
+                const std::uint16_t* row = to.data() + rowColours[static_cast<std::size_t>(y)];
+                for (std::size_t x = 0; x < w; ++x)
+                    index16[at + x] = row[index8[at + x]];
+            } else {
+                const std::size_t inBand = static_cast<std::size_t>(y - y0) * w;
+                for (std::size_t x = 0; x < w; ++x)
+                    index16[at + x] = own[b.indices[inBand + x]];
+            }
+        }
     }
     release(index8);
+    release(rowColours);
     palette = std::move(colours);
     format = Format::Index16;
 }
@@ -1011,6 +1050,7 @@ void Texture::toArgb()
     release(index8);
     release(index16);
     release(palette);
+    release(rowColours);
     format = Format::Argb;
 }
 

@@ -17,12 +17,13 @@ struct Texture {
     enum class Format : std::uint8_t {
         /// A 32-bit word a texel in pixels.
         Argb,
-        /// A byte a texel in index8; each band of kBandRows rows has its own 256 colours.
+        /// A byte a texel in index8, into lists of up to 256 colours in palette that runs of
+        /// rows share, each row's list starting at rowColours[row].
         Index8,
         /// Two bytes a texel in index16, into one list of colours for the whole picture.
         Index16,
     };
-    /// Rows that share the colours of an Index8 picture (a strip of painting).
+    /// Rows packed together, on one thread (a strip of painting).
     static constexpr int kBandRows = 24;
     /// The most colours an Index16 picture holds: beyond that its list outgrows the core's
     /// nearest cache.
@@ -35,6 +36,7 @@ struct Texture {
     std::vector<std::uint8_t> index8;
     std::vector<std::uint16_t> index16;
     std::vector<std::uint32_t> palette;
+    std::vector<std::uint32_t> rowColours;
 
     /// Where each row has anything to show, so that drawing skips clear margins and holes.
     struct Row {
@@ -56,7 +58,7 @@ struct Texture {
     {
         std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
         switch (format) {
-        case Format::Index8: return palette[static_cast<std::size_t>(y / kBandRows) * 256 + index8[at]];
+        case Format::Index8: return palette[rowColours[static_cast<std::size_t>(y)] + index8[at]];
         case Format::Index16: return palette[index16[at]];
         default: return pixels[at];
         }
@@ -77,7 +79,7 @@ struct Texture {
     /// Band b's rows, given as ARGB words (width a row), noted and packed. Each band may be
     /// packed on a thread of its own.
     void packBand(int band, const std::uint32_t* argb);
-    /// Settles the format once every band is packed: Index8 if every band kept to 256 colours,
+    /// Settles the format once every band is packed: Index8 if every row kept to 256 colours,
     /// else Index16 while the colours are few enough, else Argb; whichever is smallest.
     void endBands();
     /// An Argb picture held in the smallest format that keeps every texel as it is.
@@ -86,15 +88,15 @@ struct Texture {
     std::size_t bytes() const
     {
         return pixels.size() * sizeof(std::uint32_t) + index8.size() + index16.size() * sizeof(std::uint16_t) +
-               palette.size() * sizeof(std::uint32_t) + rows.size() * sizeof(Row);
+               (palette.size() + rowColours.size()) * sizeof(std::uint32_t) + rows.size() * sizeof(Row);
     }
 
 private:
-    /// What a band held while the picture was made band by band: the colours of an Index8 band
-    /// (at its place in palette), or, for a band of more, its colours and indices, or, past
-    /// kMostColours, its ARGB words.
+    /// What a band held while the picture was made band by band: the lists of colours of its
+    /// runs of rows (rowColours counting from the band's first), or, for a band with a row of
+    /// more than 256, its colours and indices, or, past kMostColours, its ARGB words.
     struct Band {
-        std::size_t count = 0;
+        std::vector<std::uint32_t> runs;
         std::vector<std::uint32_t> colours;
         std::vector<std::uint16_t> indices;
         std::vector<std::uint32_t> argb;

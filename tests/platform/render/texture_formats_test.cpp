@@ -30,10 +30,11 @@ Texture picture(int w, int h, F colour)
 
 /// Texel (x, y) of a picture w wide in exactly n colours (for w x h of at least n texels):
 /// neighbours differ; colour 0 is clear and 1 half clear, so rows have gaps and soft texels,
-/// except rows 10 to 19, which are opaque.
-std::uint32_t mixed(int x, int y, int w, int n)
+/// except rows 10 to 19, which are opaque. With slowRows, each row has at most 100 colours and
+/// each eight rows their own, as a sky's rows have.
+std::uint32_t mixed(int x, int y, int w, int n, bool slowRows = false)
 {
-    int k = (x + y * w) % n;
+    int k = (slowRows ? x % 100 + y / 8 * 100 : x + y * w) % n;
     if (y >= 10 && y < 20 && k < 2)
         k = 2 % n;
     if (k == 0)
@@ -58,6 +59,7 @@ struct PackCase {
     int colours;
     bool perBand;
     Texture::Format format;
+    bool slowRows = false;
 };
 
 TEST(TextureFormats, APictureIsPackedIntoTheSmallestFormatThatKeepsEveryTexel)
@@ -67,15 +69,17 @@ TEST(TextureFormats, APictureIsPackedIntoTheSmallestFormatThatKeepsEveryTexel)
         {"a wall's few dozen", 96, 80, 39, false, Texture::Format::Index8},
         {"256, a byte's worth", 128, 50, 256, false, Texture::Format::Index8},
         {"each band its own 200, 800 in all", 128, 96, 200, true, Texture::Format::Index8},
-        {"257 in one band", 128, 30, 257, false, Texture::Format::Index16},
+        {"100 a row, 800 in all: runs of rows share lists", 512, 64, 800, false, Texture::Format::Index8, true},
+        {"257 in one row", 512, 30, 257, false, Texture::Format::Index16},
         {"8192, the most a list holds", 512, 64, 8192, false, Texture::Format::Index16},
         {"8193", 512, 64, 8193, false, Texture::Format::Argb},
         {"bands of 300 each, 9000 in all", 512, 720, 300, true, Texture::Format::Argb},
-        {"a tiny picture, its colours outweigh it", 4, 4, 3, false, Texture::Format::Argb},
+        {"a tiny picture of few colours", 4, 4, 3, false, Texture::Format::Index8},
+        {"a tiny picture, its colours outweigh it", 4, 4, 16, false, Texture::Format::Argb},
     };
     for (const PackCase& c : cases) {
         Texture t = picture(c.width, c.height, [&](int x, int y) {
-            std::uint32_t p = mixed(x, y, c.width, c.colours);
+            std::uint32_t p = mixed(x, y, c.width, c.colours, c.slowRows);
             // Each band moves its colours out of the others' way.
             return c.perBand && p != 0 ? (p & 0xffffff00u) | static_cast<std::uint32_t>(y / Texture::kBandRows * 7 % 256) : p;
         });
@@ -116,6 +120,8 @@ TEST(TextureFormats, PackedPicturesDrawAsTheirWholeWordsOnEveryPath)
         {"upright, a texel a pixel", {4, 3, 40, 0, 0, 30}, white, Blend::Alpha},
         {"upright, enlarged: rows repeat and opaque ones are copied", {1, 1, 62, 0, 0, 38}, white, Blend::Alpha},
         {"upright, shrunk", {10, 5, 20, 0, 0, 12}, white, Blend::Alpha},
+        {"a part, enlarged", {1, 1, 62, 0, 0, 38, 0.1f, 0.1f, 0.2f, 0.6f}, white, Blend::Alpha},
+        {"a part, enlarged and tinted", {1, 1, 62, 0, 0, 38, 0.1f, 0.1f, 0.2f, 0.6f}, tint, Blend::Alpha},
         {"mirrored", {50, 4, -44, 0, 0, 33}, white, Blend::Alpha},
         {"tinted", {2, 2, 55, 0, 0, 36}, tint, Blend::Alpha},
         {"added", {2, 2, 55, 0, 0, 36}, white, Blend::Additive},
@@ -126,14 +132,20 @@ TEST(TextureFormats, PackedPicturesDrawAsTheirWholeWordsOnEveryPath)
     };
     struct Format {
         const char* what;
-        int colours;
+        int width, colours;
+        bool slowRows;
+        Texture::Format format;
     };
-    const Format formats[] = {{"bytes", 40}, {"two bytes", 1000}};
+    const Format formats[] = {
+        {"a byte, one list", 48, 40, false, Texture::Format::Index8},
+        {"a byte, lists for runs of rows", 48, 800, true, Texture::Format::Index8},
+        {"two bytes", 320, 1000, false, Texture::Format::Index16},
+    };
     for (const Format& f : formats) {
-        const Texture whole = picture(48, 60, [&](int x, int y) { return mixed(x, y, 48, f.colours); });
+        const Texture whole = picture(f.width, 60, [&](int x, int y) { return mixed(x, y, f.width, f.colours, f.slowRows); });
         Texture packed = whole;
         packed.pack();
-        ASSERT_NE(packed.format, Texture::Format::Argb) << f.what;
+        ASSERT_EQ(packed.format, f.format) << f.what;
         for (const DrawCase& c : cases)
             EXPECT_EQ(drawn(c, packed), drawn(c, whole)) << f.what << ": " << c.what;
     }
