@@ -6,7 +6,8 @@
 // copy (a reload without a network plays; a new build replaces the old), the loading card of a
 // file that did not arrive and its retry, saving without IndexedDB or with writes that fail, the
 // leaving card, the card of an unknown scene at a small phone's size, the buttons inside an
-// emulated notch's safe area, a replay's summary and the float arithmetic's table.
+// emulated notch's safe area, a replay's summary, a replay played live on the canvas and the float
+// arithmetic's table.
 //   node browser-test.mjs URL --chromium PATH --modules DIR --record FILE --desktop-text FILE
 //        --desktop-show FILE --out DIR --site DIR --stamp FILE --float-table FILE --icons yes|no
 // The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines, for
@@ -537,6 +538,32 @@ try {
         const wrong = rows.filter((r, i) => !(got[i] === parseInt(r.bits, 16) || (nan(got[i]) && nan(parseInt(r.bits, 16)))));
         check(`the float arithmetic's table gives the desktop's bits in the page (${rows.length} rows)`, wrong.length === 0,
             JSON.stringify(wrong.slice(0, 5)));
+        await ctx.close();
+    }
+
+    // --- A replay played live: in real time on the canvas, at its own frame rate, to the same end.
+    {
+        const ctx = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+        const page = await ctx.newPage();
+        const name = "e2e/1-2.replay.json";
+        await page.goto(base + "?replay=" + encodeURIComponent(name));
+        await page.waitForFunction(() => window.gloam && gloam.replayResult(), null, { timeout: 120000 });
+        const all = JSON.parse((await page.evaluate(() => gloam.replayResult())).out.trim().split("\n").pop());
+        await page.goto(base + "?live=1&replay=" + encodeURIComponent(name));
+        await page.waitForFunction(() => window.gloam && gloam.stats().frames > 20, null, { timeout: 60000 });
+        const shown = await page.evaluate(() => ({ card: document.querySelector(".card.shown") ? document.querySelector(".card.shown").id : null,
+            stats: gloam.stats() }));
+        check("a live replay plays on the canvas with no card over it", shown.card === null && shown.stats.held === false, JSON.stringify(shown));
+        await page.waitForFunction(() => gloam.replayResult(), null, { timeout: 180000 });
+        const done = await page.evaluate(() => ({ r: gloam.replayResult(), log: gloam.frameLog() }));
+        let live = {};
+        try { live = JSON.parse(done.r.out.trim().split("\n").pop()); } catch (e) { /* reported below */ }
+        const gaps = done.log.began.slice(1).map((t, i) => t - done.log.began[i]).sort((a, b) => a - b);
+        const medianGap = gaps[gaps.length >> 1];
+        check("a live replay ends where the replay played all at once ends", JSON.stringify(live) === JSON.stringify(all),
+            JSON.stringify({ live, all }));
+        check("a live replay logs every frame, 20 ms apart", done.log.began.length === all.frames && done.log.cost.length === all.frames &&
+            done.log.present.length === all.frames && Math.abs(medianGap - 20) < 2, JSON.stringify({ frames: done.log.began.length, medianGap }));
         await ctx.close();
     }
 

@@ -4,7 +4,10 @@
 // frame until the player has touched the page's start card (browsers let sound start only
 // then), while the page is hidden (the application pause) and while the screen is portrait.
 // With --headless (the page's ?replay=) it plays a replay as the desktop's headless runner does,
-// all at once, and hands the page the same summary line.
+// all at once, and hands the page the same summary line; with --live as well (?replay=&live=1)
+// it plays the replay in real time instead, drawn and shown at the replay's frame rate, each
+// frame a fixed step of game time as the headless runner's, and logs when each frame began and
+// what it cost (the page's phone figures are read from that log).
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/runtime.h"
@@ -14,14 +17,17 @@
 #include "game/helpers.h"
 #include "platform/core/float_math.h"
 #include "platform/core/game_object.h"
+#include "platform/input/replay.h"
 #include "platform/services/service_card.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/web/presenter_web.h"
 #include "platform/web/web_input.h"
 
 #include <nlohmann/json.hpp>
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -34,9 +40,27 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace gloam {
 namespace {
+
+/// A replay played in real time: its input fed frame by frame, and every frame's timing kept.
+struct LiveReplay {
+    Replay replay;
+    long frames = 0;
+    double fps = 50;
+    /// When each frame began and what it cost, milliseconds, one entry a frame (made room for
+    /// before the first, so that logging allocates nothing).
+    std::vector<double> began;
+    std::vector<double> cost;
+    /// What showing each frame on the canvas cost, of `cost`.
+    std::vector<double> present;
+    /// When the next frame is due, page milliseconds: frames keep to a schedule, so one that
+    /// starts late does not push every later one back.
+    double due = 0;
+    bool finished = false;
+};
 
 struct WebGame {
     Options options;
@@ -59,6 +83,9 @@ struct WebGame {
     double sceneWorst = 0;
     long sceneWorstFrame = -1;
     std::size_t sceneLoads = 0;
+    /// The highest the heap's top (the memory malloc took from the wasm memory) has stood.
+    std::uintptr_t heapTopPeak = 0;
+    std::unique_ptr<LiveReplay> live;
     std::string reply;
 };
 
@@ -71,17 +98,27 @@ bool portrait()
     return h > w;
 }
 
+void finishLive();
+
 void tick()
 {
     Engine& engine = game->runtime.engine();
     const double now = emscripten_get_now();
+    LiveReplay* live = game->live.get();
     engine.input().beginFrame();
-    WebPumpResult events = game->pump->pump(engine.input(), engine.screen().width, engine.screen().height);
-    if (events.pauseChanged && events.paused != game->hidden) {
-        game->hidden = events.paused;
-        engine.applicationPause(events.paused);
+    if (live) {
+        // The replay is the only input; the page's touches and keys are left in their queue.
+        live->replay.feed(game->frames, engine.input(), engine.screen().width, engine.screen().height);
+        if (live->replay.applicationPause() >= 0)
+            engine.applicationPause(live->replay.applicationPause() == 1);
+    } else {
+        WebPumpResult events = game->pump->pump(engine.input(), engine.screen().width, engine.screen().height);
+        if (events.pauseChanged && events.paused != game->hidden) {
+            game->hidden = events.paused;
+            engine.applicationPause(events.paused);
+        }
     }
-    const bool held = game->frames > 0 && (!game->playing || game->hidden || portrait());
+    const bool held = !live && game->frames > 0 && (!game->playing || game->hidden || portrait());
     if (held != game->held) {
         game->held = held;
         // clang-format off
@@ -92,10 +129,17 @@ void tick()
         game->last = now;
         return;
     }
-    const double dt = game->frames == 0 ? 1.0 / 60.0 : (now - game->last) / 1000.0;
+    // A live replay steps game time as the headless runner does, so it plays the same game.
+    const double dt = live ? 1.0 / live->fps : game->frames == 0 ? 1.0 / 60.0 : (now - game->last) / 1000.0;
     game->last = now;
     engine.frame(dt);
     const double done = emscripten_get_now();
+    game->heapTopPeak = std::max(game->heapTopPeak, reinterpret_cast<std::uintptr_t>(sbrk(0)));
+    if (live) {
+        live->began.push_back(now);
+        live->cost.push_back(done - now);
+        live->present.push_back(web::lastPresentMs());
+    }
     game->cost[static_cast<std::size_t>(game->frames) % game->cost.size()] = done - now;
     if (engine.sceneLoads().size() != game->sceneLoads) {
         game->sceneLoads = engine.sceneLoads().size();
@@ -116,12 +160,40 @@ void tick()
         seen = screen;
         Etc::ScreenResized();
     }
+    if (live && (game->frames >= live->frames || engine.quitRequested())) {
+        finishLive();
+        return;
+    }
     if (engine.quitRequested()) {
         emscripten_cancel_main_loop();
         // clang-format off
         EM_ASM({ if (Module.onGameQuit) Module.onGameQuit(); });
         // clang-format on
     }
+}
+
+/// A live replay's frames, each started by the page's timer when it is due. A frame that starts
+/// over a frame late puts the schedule back to now rather than hurrying to catch up.
+void liveTick(void*)
+{
+    LiveReplay& live = *game->live;
+    const double period = 1000.0 / live.fps;
+    const double now = emscripten_get_now();
+    live.due = now - live.due > period ? now + period : live.due + period;
+    tick();
+    if (!live.finished)
+        emscripten_set_timeout(liveTick, std::max(0.0, live.due - emscripten_get_now()), nullptr);
+}
+
+/// The live replay's end: the summary line goes to the page as the headless runner's would.
+void finishLive()
+{
+    game->live->finished = true;
+    const std::string line = summaryLine(game->runtime.engine(), game->firstScene, game->frames, game->live->fps,
+                                         game->options.seed, game->options.watch);
+    // clang-format off
+    EM_ASM({ if (Module.onHeadlessDone) Module.onHeadlessDone(0, UTF8ToString($0) + "\n", ""); }, line.c_str());
+    // clang-format on
 }
 
 /// Tells the page the game could not start (the reason went to the error console).
@@ -245,9 +317,22 @@ EMSCRIPTEN_KEEPALIVE const char* gloam_web_stats()
         << ",\"scene\":\"" << game->runtime.engine().activeScene().name() << "\""
         << ",\"samples\":" << n << ",\"width\":" << screen.width << ",\"height\":" << screen.height
         << ",\"safe\":[" << screen.safeLeft << ',' << screen.safeTop << ',' << screen.safeRight << ',' << screen.safeBottom << ']'
+        << ",\"heap_top_peak\":" << game->heapTopPeak << ",\"heap_top\":" << reinterpret_cast<std::uintptr_t>(sbrk(0))
+        << ",\"present\":\"" << gloam::web::presentPath() << "\""
         << ",\"held\":" << (game->held ? "true" : "false")
         << ",\"playing\":" << (game->playing ? "true" : "false") << "}";
     return gloam::reply(out.str());
+}
+
+/// A live replay's frame log: `which` 0 for when each frame began, 1 for what each cost, 2 for
+/// what showing it cost (milliseconds); the count through `count`. Null without a live replay.
+EMSCRIPTEN_KEEPALIVE const double* gloam_web_frame_log(int which, int* count)
+{
+    const gloam::LiveReplay* live = game ? game->live.get() : nullptr;
+    *count = live ? static_cast<int>(live->began.size()) : 0;
+    if (!live)
+        return nullptr;
+    return which == 0 ? live->began.data() : which == 1 ? live->cost.data() : live->present.data();
 }
 
 /// The stored save record decrypted, as the desktop's --save-show prints it; an error text
@@ -293,6 +378,26 @@ EMSCRIPTEN_KEEPALIVE unsigned gloam_web_float_math(const char* name, const char*
 namespace gloam {
 namespace {
 
+/// Reads the replay of a live run and makes room for its frame log.
+bool startLive(std::string& error)
+{
+    auto live = std::make_unique<LiveReplay>();
+    const Options& o = game->options;
+    if (!Replay::load(o.replayFile, live->replay, error))
+        return false;
+    if (o.assist && *o.assist != 100)
+        live->replay.stretch(100.0 / *o.assist);
+    live->fps = o.fps ? *o.fps : live->replay.fps;
+    live->frames = o.frames          ? *o.frames
+                   : live->replay.frames > 0 ? live->replay.frames
+                                              : live->replay.lastFrame() + 1 + static_cast<long>(live->fps);
+    live->began.reserve(static_cast<std::size_t>(live->frames));
+    live->cost.reserve(static_cast<std::size_t>(live->frames));
+    live->present.reserve(static_cast<std::size_t>(live->frames));
+    game->live = std::move(live);
+    return true;
+}
+
 /// The headless runner, as `gloam --headless` runs it on the desktop; the page gets its output.
 int playHeadless(const Options& options)
 {
@@ -313,12 +418,26 @@ int main(int argc, char** argv)
 {
     game = new gloam::WebGame;
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The page's own option: a headless replay played live instead of all at once.
+    const auto liveOption = std::find(args.begin(), args.end(), "--live");
+    const bool live = liveOption != args.end();
+    if (live)
+        args.erase(liveOption);
     std::string error;
     if (!gloam::parseOptions(args, game->options, error)) {
         std::cerr << "gloam: " << error << '\n';
         return gloam::failStart(2);
     }
-    if (game->options.mode == gloam::Options::Mode::Headless)
+    if (live && (game->options.mode != gloam::Options::Mode::Headless || game->options.replayFile.empty() ||
+                 !game->options.solveFile.empty() || !game->options.screenshots.empty())) {
+        std::cerr << "gloam: --live plays a replay: it goes with --headless --replay FILE, without --solve or --screenshot\n";
+        return gloam::failStart(2);
+    }
+    if (live && !gloam::startLive(error)) {
+        std::cerr << "gloam: replay refused: " << error << '\n';
+        return gloam::failStart(1);
+    }
+    if (game->options.mode == gloam::Options::Mode::Headless && !live)
         return gloam::playHeadless(game->options);
     std::ostringstream opening;
     if (int status = game->runtime.open(game->options, false, opening)) {
@@ -340,6 +459,13 @@ int main(int argc, char** argv)
     game->sceneLoads = game->runtime.engine().sceneLoads().size();
     game->pump = std::make_unique<gloam::WebInputPump>("#canvas");
     game->startedAt = emscripten_get_now();
+    if (game->live) {
+        // Paced by the page's timer at the replay's rate, as a phone would be asked to keep it.
+        game->playing = true;
+        game->live->due = emscripten_get_now();
+        emscripten_set_timeout(gloam::liveTick, 0, nullptr);
+        return 0;
+    }
     emscripten_set_main_loop(gloam::tick, 0, false);
     return 0;
 }

@@ -3,6 +3,7 @@
 // device pixels (up to a budget), so the UI follows the real screen as a resized desktop window
 // does.
 #include "platform/render/presenter.h"
+#include "platform/web/presenter_web.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -16,6 +17,9 @@
 
 namespace gloam::render_detail {
 namespace {
+
+double lastPresentCost = 0;
+int presentMode = 0;
 
 // clang-format off
 EM_JS(void, webCanvasPut, (const char* selector, const unsigned char* rgba, int width, int height), {
@@ -111,6 +115,7 @@ public:
 
     void present(const std::uint32_t* argb, int width, int height, int pitch) override
     {
+        const double begun = emscripten_get_now();
         const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         if (rgba_.size() != count)
             rgba_.assign(count, 0);
@@ -124,6 +129,8 @@ public:
             }
         }
         webCanvasPut(selector_.c_str(), reinterpret_cast<const unsigned char*>(rgba_.data()), width, height);
+        presentMode = 2;
+        lastPresentCost = emscripten_get_now() - begun;
     }
 
     bool setFullscreen(bool on, std::string& error) override
@@ -140,6 +147,28 @@ private:
 };
 
 } // namespace
+
+} // namespace gloam::render_detail
+
+namespace gloam::web {
+
+double lastPresentMs()
+{
+    return render_detail::lastPresentCost;
+}
+
+const char* presentPath()
+{
+    switch (render_detail::presentMode) {
+    case 1: return "webgl";
+    case 2: return "2d";
+    default: return "none";
+    }
+}
+
+} // namespace gloam::web
+
+namespace gloam::render_detail {
 
 std::unique_ptr<Presenter> openPresenter(const std::string& /*title*/, int /*width*/, int /*height*/, std::string& error)
 {
