@@ -52,15 +52,14 @@ public:
     // Each of these synthesises the clip first if it is not made yet (or waits for the worker).
     /// 1 (mono) or 2 (stereo, interleaved left, right).
     int channels() const { return ready().channels_; }
-    std::size_t frames() const
-    {
-        const AudioClip& c = ready();
-        return c.samples_.size() / static_cast<std::size_t>(c.channels_);
-    }
+    std::size_t frames() const { return ready().frames_; }
     /// Seconds.
     double length() const { return static_cast<double>(frames()) / kSampleRate; }
     /// Interleaved samples, each within [-1, 1].
     const std::vector<float>& samples() const { return ready().samples_; }
+    /// Lets the samples go once a sound device keeps its own copy of them (the browser's audio
+    /// buffers): the clip keeps its channels and length, and samples() is empty from then on.
+    void releaseSamples() const;
 
 private:
     const AudioClip& ready() const
@@ -78,6 +77,8 @@ private:
     mutable std::atomic<bool> made_{false};
     mutable int channels_ = 1;
     mutable std::vector<float> samples_;
+    /// Samples a channel, kept when the samples are let go.
+    mutable std::size_t frames_ = 0;
 };
 
 class AudioLibrary {

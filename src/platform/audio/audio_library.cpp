@@ -26,6 +26,7 @@ AudioClip::AudioClip(std::string name, int channels, bool loopable, std::vector<
     : name_(std::move(name)), loopable_(loopable), channels_(channels), samples_(std::move(samples))
 {
     assert((channels_ == 1 || channels_ == 2) && samples_.size() % static_cast<std::size_t>(channels_) == 0);
+    frames_ = samples_.size() / static_cast<std::size_t>(channels_);
     made_.store(true, std::memory_order_release);
 }
 
@@ -43,8 +44,15 @@ void AudioClip::make() const
         assert((pcm.channels == 1 || pcm.channels == 2) && pcm.samples.size() % static_cast<std::size_t>(pcm.channels) == 0);
         channels_ = pcm.channels;
         samples_ = std::move(pcm.samples);
+        frames_ = samples_.size() / static_cast<std::size_t>(channels_);
         made_.store(true, std::memory_order_release);
     });
+}
+
+void AudioClip::releaseSamples() const
+{
+    ready();
+    std::vector<float>().swap(samples_);
 }
 
 // One thread that synthesises clips in the order they were asked for.

@@ -138,6 +138,9 @@ private:
         const int id = webAudioBuffer(clip.samples().data(), static_cast<int>(clip.samples().size()), clip.channels(),
                                       clip.sampleRate());
         buffers_.emplace(&clip, id);
+        // The audio buffer holds the sound from now on; a tune's samples are megabytes of the
+        // page's memory.
+        clip.releaseSamples();
         return id;
     }
 

@@ -143,5 +143,36 @@ TEST(AudioClips, SynthesisRepeatsExactlyAndItsTimeIsReported)
                 AudioLibrary::names().size(), total, cpu, slowestName.c_str(), slowest);
 }
 
+synth::Pcm madeStereo()
+{
+    synth::Pcm pcm;
+    pcm.channels = 2;
+    pcm.samples.assign(2 * 441, 0.25f);
+    return pcm;
+}
+
+// A clip whose samples went to a sound device keeps what the game asks of it: its channels and
+// its length (a voice ends by it), whether its samples were given or made.
+TEST(AudioClips, AClipThatLetsItsSamplesGoKeepsItsLength)
+{
+    struct Case {
+        const char* what;
+        AudioClip clip;
+        int channels;
+        std::size_t frames;
+    };
+    Case cases[] = {
+        {"given mono", {"given", 1, false, std::vector<float>(882, 0.5f)}, 1, 882},
+        {"made stereo", {"made", true, madeStereo}, 2, 441},
+    };
+    for (Case& c : cases) {
+        c.clip.releaseSamples();
+        EXPECT_TRUE(c.clip.samples().empty()) << c.what;
+        EXPECT_EQ(c.clip.channels(), c.channels) << c.what;
+        EXPECT_EQ(c.clip.frames(), c.frames) << c.what;
+        EXPECT_DOUBLE_EQ(c.clip.length(), static_cast<double>(c.frames) / 44100.0) << c.what;
+    }
+}
+
 } // namespace
 } // namespace gloam::test
