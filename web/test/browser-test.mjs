@@ -6,8 +6,8 @@
 // copy (a reload without a network plays; a new build replaces the old), the loading card of a
 // file that did not arrive and its retry, saving without IndexedDB or with writes that fail, the
 // leaving card, the card of an unknown scene at a small phone's size, the buttons inside an
-// emulated notch's safe area, a replay's summary, a replay played live on the canvas and the float
-// arithmetic's table.
+// emulated notch's safe area, a replay's summary, a replay played live on the canvas, the frame
+// through WebGL against the 2D canvas, and the float arithmetic's table.
 //   node browser-test.mjs URL --chromium PATH --modules DIR --record FILE --desktop-text FILE
 //        --desktop-show FILE --out DIR --site DIR --stamp FILE --float-table FILE --icons yes|no
 // The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines, for
@@ -550,7 +550,8 @@ try {
         await page.waitForFunction(() => window.gloam && gloam.replayResult(), null, { timeout: 120000 });
         const all = JSON.parse((await page.evaluate(() => gloam.replayResult())).out.trim().split("\n").pop());
         await page.goto(base + "?live=1&replay=" + encodeURIComponent(name));
-        await page.waitForFunction(() => window.gloam && gloam.stats().frames > 20, null, { timeout: 60000 });
+        await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined && gloam.stats().frames > 20, null,
+            { timeout: 60000 });
         const shown = await page.evaluate(() => ({ card: document.querySelector(".card.shown") ? document.querySelector(".card.shown").id : null,
             stats: gloam.stats() }));
         check("a live replay plays on the canvas with no card over it", shown.card === null && shown.stats.held === false, JSON.stringify(shown));
@@ -564,6 +565,43 @@ try {
             JSON.stringify({ live, all }));
         check("a live replay logs every frame, 20 ms apart", done.log.began.length === all.frames && done.log.cost.length === all.frames &&
             done.log.present.length === all.frames && Math.abs(medianGap - 20) < 2, JSON.stringify({ frames: done.log.began.length, medianGap }));
+        await ctx.close();
+    }
+
+    // --- The frame through WebGL shows the pixels the 2D canvas shows.
+    {
+        const ctx = await browser.newContext({ viewport: { width: 640, height: 360 } });
+        const shots = {};
+        for (const present of ["2d", "webgl"]) {
+            const { page } = await openPage(ctx, "?scene=1-1&present=" + present);
+            await page.waitForFunction(() => window.Module && Module.firstFrameMs !== undefined, null, { timeout: 60000 });
+            await page.evaluate(() => { document.querySelectorAll(".card").forEach((c) => c.classList.remove("shown")); });
+            shots[present] = { file: path.join(out, `present-${present}.png`), path: (await page.evaluate(() => gloam.stats())).present };
+            await page.locator("#canvas").screenshot({ path: shots[present].file });
+            await page.close();
+        }
+        const page = await ctx.newPage();
+        const differ = await page.evaluate(async ([a, b]) => {
+            const pixels = async (b64) => {
+                const image = new Image();
+                image.src = "data:image/png;base64," + b64;
+                await image.decode();
+                const c = document.createElement("canvas");
+                c.width = image.width;
+                c.height = image.height;
+                const g = c.getContext("2d");
+                g.drawImage(image, 0, 0);
+                return g.getImageData(0, 0, c.width, c.height).data;
+            };
+            const [pa, pb] = [await pixels(a), await pixels(b)];
+            if (pa.length !== pb.length) return -1;
+            let n = 0;
+            for (let i = 0; i < pa.length; i += 4)
+                if (pa[i] !== pb[i] || pa[i + 1] !== pb[i + 1] || pa[i + 2] !== pb[i + 2]) ++n;
+            return n;
+        }, [fs.readFileSync(shots["2d"].file).toString("base64"), fs.readFileSync(shots.webgl.file).toString("base64")]);
+        check("the frame shown through WebGL has every pixel of the 2D canvas's", shots["2d"].path === "2d" &&
+            shots.webgl.path === "webgl" && differ === 0, JSON.stringify({ shots, differ }));
         await ctx.close();
     }
 

@@ -1,7 +1,7 @@
-// The browser's canvas: the frame is copied into an ImageData of the canvas's own size, and the
-// page's CSS stretches the canvas over the screen. The drawable size is the canvas's CSS size in
-// device pixels (up to a budget), so the UI follows the real screen as a resized desktop window
-// does.
+// The browser's canvas: the frame goes to it as an ImageData of the canvas's own size (or, asked
+// for, as a WebGL texture), and the page's CSS stretches the canvas over the screen. The drawable
+// size is the canvas's CSS size in device pixels (up to a budget), so the UI follows the real
+// screen as a resized desktop window does.
 #include "platform/render/presenter.h"
 #include "platform/web/presenter_web.h"
 
@@ -22,24 +22,106 @@ double lastPresentCost = 0;
 int presentMode = 0;
 
 // clang-format off
-EM_JS(void, webCanvasPut, (const char* selector, const unsigned char* rgba, int width, int height), {
+// Binds the canvas: 1 when frames go to it through WebGL, 2 through its 2D context, 0 when there
+// is neither. The 2D context takes RGBA bytes, read in place from the game's memory. Through
+// WebGL (asked for by the page, ?present=webgl) a frame is one texture upload of the game's own
+// pixel words, their bytes put in order by the shader, so the page's thread neither converts nor
+// copies it; a lost WebGL context (a phone reclaiming its graphics memory) shows nothing until
+// the browser gives it back, then is set up again. WebGL is not the default: in headless
+// Chromium, where it is drawn in software, the page kept its frame rate worse with it.
+EM_JS(int, webCanvasOpen, (const char* selector), {
     var canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas)
-        return;
+        return 0;
+    var p = Module.gloamPresent = {canvas: canvas, mode: 0};
+    function setUp(gl) {
+        var vs = gl.createShader(gl.VERTEX_SHADER);
+        gl.shaderSource(vs, "attribute vec2 at; uniform vec2 reach; varying vec2 uv;" +
+            "void main() { uv = vec2((at.x + 1.0) * 0.5 * reach.x, (1.0 - at.y) * 0.5); gl_Position = vec4(at, 0.0, 1.0); }");
+        gl.compileShader(vs);
+        var fs = gl.createShader(gl.FRAGMENT_SHADER);
+        gl.shaderSource(fs, "precision mediump float; uniform sampler2D frame; varying vec2 uv;" +
+            "void main() { gl_FragColor = vec4(texture2D(frame, uv).bgr, 1.0); }");
+        gl.compileShader(fs);
+        var program = gl.createProgram();
+        gl.attachShader(program, vs);
+        gl.attachShader(program, fs);
+        gl.bindAttribLocation(program, 0, "at");
+        gl.linkProgram(program);
+        if (!gl.getProgramParameter(program, gl.LINK_STATUS))
+            return false;
+        gl.useProgram(program);
+        p.reach = gl.getUniformLocation(program, "reach");
+        gl.bindBuffer(gl.ARRAY_BUFFER, gl.createBuffer());
+        gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+        gl.enableVertexAttribArray(0);
+        gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+        gl.bindTexture(gl.TEXTURE_2D, gl.createTexture());
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+        gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+        gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+        p.textureWidth = 0;
+        p.textureHeight = 0;
+        return true;
+    }
+    if (Module.gloamPresentMode === "webgl") {
+        var gl = null;
+        try {
+            gl = canvas.getContext("webgl", {alpha: false, antialias: false, depth: false, stencil: false,
+                                             premultipliedAlpha: false, preserveDrawingBuffer: false});
+        } catch (e) {
+            gl = null;
+        }
+        if (gl && setUp(gl)) {
+            p.gl = gl;
+            p.mode = 1;
+            canvas.addEventListener("webglcontextlost", function (e) { e.preventDefault(); p.lost = true; });
+            canvas.addEventListener("webglcontextrestored", function () { p.lost = !setUp(gl); });
+            return 1;
+        }
+        if (gl)
+            return 0; /* the canvas is WebGL's now: no 2D context can be had from it */
+    }
+    p.ctx = canvas.getContext("2d", {alpha: false});
+    p.mode = p.ctx ? 2 : 0;
+    return p.mode;
+});
+
+// One frame: through WebGL the game's pixel words (`pitch` of them a row), through 2D RGBA bytes.
+EM_JS(void, webCanvasPut, (const unsigned char* pixels, int width, int height, int pitch), {
+    var p = Module.gloamPresent;
+    var canvas = p.canvas;
     if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
     }
-    var p = Module.gloamPresent || (Module.gloamPresent = {});
-    if (!p.ctx || p.canvas !== canvas) {
-        p.canvas = canvas;
-        p.ctx = canvas.getContext("2d", {alpha: false});
-        p.image = null;
+    if (p.mode === 1) {
+        var gl = p.gl;
+        if (!p.lost && !gl.isContextLost()) {
+            var words = HEAPU8.subarray(pixels, pixels + pitch * height * 4);
+            if (p.textureWidth !== pitch || p.textureHeight !== height) {
+                gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, pitch, height, 0, gl.RGBA, gl.UNSIGNED_BYTE, words);
+                p.textureWidth = pitch;
+                p.textureHeight = height;
+            } else {
+                gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, pitch, height, gl.RGBA, gl.UNSIGNED_BYTE, words);
+            }
+            gl.viewport(0, 0, width, height);
+            gl.uniform2f(p.reach, width / pitch, 1);
+            gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+        }
+    } else {
+        // An image over the game's own memory, made again only when that memory grows or the
+        // frame moves.
+        if (!p.image || p.buffer !== HEAPU8.buffer || p.at !== pixels || p.image.width !== width || p.image.height !== height) {
+            p.buffer = HEAPU8.buffer;
+            p.at = pixels;
+            p.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+        }
+        p.ctx.putImageData(p.image, 0, 0);
     }
-    if (!p.image || p.image.width !== width || p.image.height !== height)
-        p.image = p.ctx.createImageData(width, height);
-    p.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    p.ctx.putImageData(p.image, 0, 0);
     if (Module.onFramePresented)
         Module.onFramePresented();
 });
@@ -109,27 +191,33 @@ public:
 
     bool frameResized(int width, int height, std::string&) override
     {
-        rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        if (mode_ == 2)
+            rgba_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
         return true;
     }
 
     void present(const std::uint32_t* argb, int width, int height, int pitch) override
     {
         const double begun = emscripten_get_now();
-        const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        if (rgba_.size() != count)
-            rgba_.assign(count, 0);
-        // ARGB words to the canvas's R, G, B, A bytes (little-endian words ABGR).
-        for (int y = 0; y < height; ++y) {
-            const std::uint32_t* from = argb + static_cast<std::ptrdiff_t>(y) * pitch;
-            std::uint32_t* to = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width;
-            for (int x = 0; x < width; ++x) {
-                const std::uint32_t p = from[x];
-                to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+        if (mode_ < 0)
+            mode_ = presentMode = webCanvasOpen(selector_.c_str());
+        if (mode_ == 1) {
+            webCanvasPut(reinterpret_cast<const unsigned char*>(argb), width, height, pitch);
+        } else if (mode_ == 2) {
+            const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+            if (rgba_.size() != count)
+                rgba_.assign(count, 0);
+            // ARGB words to the canvas's R, G, B, A bytes (little-endian words ABGR).
+            for (int y = 0; y < height; ++y) {
+                const std::uint32_t* from = argb + static_cast<std::ptrdiff_t>(y) * pitch;
+                std::uint32_t* to = rgba_.data() + static_cast<std::ptrdiff_t>(y) * width;
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t p = from[x];
+                    to[x] = 0xff000000u | ((p & 0xffu) << 16) | (p & 0xff00u) | ((p >> 16) & 0xffu);
+                }
             }
+            webCanvasPut(reinterpret_cast<const unsigned char*>(rgba_.data()), width, height, width);
         }
-        webCanvasPut(selector_.c_str(), reinterpret_cast<const unsigned char*>(rgba_.data()), width, height);
-        presentMode = 2;
         lastPresentCost = emscripten_get_now() - begun;
     }
 
@@ -143,6 +231,9 @@ public:
 
 private:
     std::string selector_;
+    /// How frames reach the canvas (webCanvasOpen's answer), -1 until the first.
+    int mode_ = -1;
+    /// The 2D context's RGBA bytes.
     std::vector<std::uint32_t> rgba_;
 };
 
