@@ -9,7 +9,8 @@
 //   node phone-figures.mjs URL --chromium PATH --modules DIR --solutions DIR --mounted PATH
 //        [--only NAME,NAME] [--rate 4] [--size 844x390] [--scale 3] [--present webgl|2d]
 //        [--desktop BINARY] [--json FILE]
-// With --desktop each live run's summary is also compared with the desktop's headless one.
+// With --desktop each live run's summary is also compared with the desktop's headless one;
+// $GLOAM_CHROMIUM_FLAGS adds flags for the browser (--js-flags=--no-liftoff, say).
 import { createRequire } from "module";
 import { execFile } from "child_process";
 import fs from "fs";
@@ -120,7 +121,7 @@ async function measure(browser, name) {
 
 const browser = await chromium.launch({
     executablePath: options.chromium,
-    args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required"],
+    args: ["--no-sandbox", "--enable-precise-memory-info", "--autoplay-policy=no-user-gesture-required", ...(process.env.GLOAM_CHROMIUM_FLAGS ? process.env.GLOAM_CHROMIUM_FLAGS.split(" ") : [])],
 });
 const rows = [];
 let broken = 0;
