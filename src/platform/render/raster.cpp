@@ -1617,12 +1617,12 @@ void DrawList::triangles(std::span<const Vertex> vertices, const Texture* textur
     commands_.push_back(c);
 }
 
-void DrawList::replay(Target& target) const
+void DrawList::replay(Target& target, bool hideCovered) const
 {
     // First the rows that a later opaque picture covers from edge to edge, so that nothing
     // beneath it is drawn there (the background under the ground, fog behind it).
     target.beginHiding();
-    for (std::size_t i = 0; i < commands_.size(); ++i)
+    for (std::size_t i = 0; hideCovered && i < commands_.size(); ++i)
         if (commands_[i].op == Op::Quad) {
             target.setCommand(static_cast<int>(i));
             target.quad(commands_[i].quad, commands_[i].texture, commands_[i].tint, commands_[i].blend);

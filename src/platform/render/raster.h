@@ -225,8 +225,9 @@ public:
     void quad(const Quad& q, const Texture* texture, Rgba tint, Blend blend);
     void triangles(std::span<const Vertex> vertices, const Texture* texture, Blend blend);
 
-    /// Draws everything recorded onto target, within its row clip.
-    void replay(Target& target) const;
+    /// Draws everything recorded onto target, within its row clip. With hideCovered false, what
+    /// a later opaque picture covers is drawn all the same (a rehearsal that warms what it touches).
+    void replay(Target& target, bool hideCovered = true) const;
 
 private:
     enum class Op : std::uint8_t { Clear, ClearLater, Settle, Quad, Triangles };

@@ -209,8 +209,8 @@ struct RenderSystem::Impl {
     /// Paints every picture the scenes can show before the first frame: every drawable of every
     /// object, inactive and out of sight ones too, at each size the clips can stretch it to and,
     /// where its material dissolves, at every step of the dissolve. Pictures of the scene before
-    /// that this one does not show are let go.
-    void prepare()
+    /// that this one does not show are let go. While a scene loads, it is then drawn once ahead.
+    void prepare(bool loading)
     {
         prepared = true;
         syncSize();
@@ -251,6 +251,25 @@ struct RenderSystem::Impl {
         painter.setReach({1, 1}, {1, 1});
         sprites.sweep();
         paintPictures();
+        if (loading)
+            rehearse(time);
+    }
+
+    /// Draws the scene once as it stands, off screen and with nothing hidden beneath the opening
+    /// cover: the first frame then finds the pictures it shows, the list's storage and the
+    /// drawing code warm, instead of paying for them under a nearly black cover.
+    void rehearse(float time)
+    {
+        list.reset();
+        drawing = true;
+        drawWorld(Camera::main(*engine), time);
+        drawUi(time);
+        drawing = false;
+        rasterise(false);
+        compact();
+        list.reset();
+        stats = {};
+        target.stats() = {};
     }
 
     /// Paints the pictures asked for; the window opens meanwhile, the first time.
@@ -346,7 +365,7 @@ struct RenderSystem::Impl {
 
     /// Paints the pictures the frame asked for, then draws what was recorded in bands of rows,
     /// as many at once as there are workers.
-    void rasterise()
+    void rasterise(bool hideCovered = true)
     {
         paintPictures();
         bindFrame();
@@ -358,7 +377,7 @@ struct RenderSystem::Impl {
             t.bind(pixels, frameWidth, frameHeight, pitch);
             t.clipRows(static_cast<int>(static_cast<long>(h) * i / count), static_cast<int>(static_cast<long>(h) * (i + 1) / count));
             t.stats() = {};
-            list.replay(t);
+            list.replay(t, hideCovered);
         };
         workers.forEach(count, band);
         raster::Stats& total = target.stats();
@@ -546,7 +565,7 @@ void RenderSystem::sceneLoaded(Scene& scene)
     impl_->prepared = false;
     // A run that draws only its screenshots paints what those frames show, when they come.
     if (impl_->drawEnabled)
-        impl_->prepare();
+        impl_->prepare(true);
 }
 
 void RenderSystem::render()
@@ -564,7 +583,7 @@ void RenderSystem::render()
     long paintsBefore = s.sprites.paints();
     s.syncSize();
     if (s.drawEnabled && !s.prepared)
-        s.prepare(); // drawing was turned on after the scene loaded, or the frame was resized
+        s.prepare(false); // drawing was turned on after the scene loaded, or the frame was resized
     if (s.frameWidth <= 0)
         return;
     s.stats.rasterised = true;
