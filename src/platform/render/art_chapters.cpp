@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace gloam::art {
 
@@ -96,26 +97,51 @@ Mills millsFor(float w)
     return mills;
 }
 
-/// Rolling hills with a fence line and two windmills. Distances at or beyond `far` only need to
-/// say so (what is that far is not shown), which lets a windmill out of reach be skipped.
-float sdFields(Vec2 p, const Mills& mills, float far)
+/// What the fields are at one x, whatever the height: the hill's top, the fence's top and the
+/// distance across to the nearest post. Worked out once a column, as the sines and the post's
+/// remainder cost more than the rest of a pixel.
+struct FieldColumn {
+    float ground, fenceTop, post;
+    /// How far x lies beyond each windmill's reach across.
+    std::array<float, 4> millAcross;
+};
+
+FieldColumn fieldColumn(float x, const Mills& mills)
 {
-    float swell = std::sin(p.x * 2.1f);
-    float hill = p.y - (0.22f + 0.05f * swell + 0.03f * std::sin(p.x * 5.3f + 1.0f));
+    float swell = std::sin(x * 2.1f);
+    FieldColumn col;
+    col.ground = 0.22f + 0.05f * swell + 0.03f * std::sin(x * 5.3f + 1.0f);
+    col.post = std::fabs(std::fmod(x + 10.0f, 0.09f) - 0.045f) - 0.004f;
+    col.fenceTop = 0.3f + 0.05f * swell;
+    for (std::size_t m = 0; m < mills.size(); ++m)
+        col.millAcross[m] = std::fabs(x - mills[m].mx) - 0.19f;
+    return col;
+}
+
+/// Rolling hills with a fence line and two windmills, col being p.x's column. Distances at or
+/// beyond `far` only need to say so (what is that far is not shown), which lets a windmill out of
+/// reach be skipped.
+float sdFields(Vec2 p, const FieldColumn& col, const Mills& mills, float far)
+{
+    float hill = p.y - col.ground;
     float d = hill;
     // Fence posts and rails along the near slope.
-    float post = std::fabs(std::fmod(p.x + 10.0f, 0.09f) - 0.045f) - 0.004f;
-    float fenceTop = 0.3f + 0.05f * swell;
+    float post = col.post;
+    float fenceTop = col.fenceTop;
     float posts = std::max(post, std::max(p.y - fenceTop, -(p.y - fenceTop + 0.09f)));
     float rail = std::fabs(p.y - fenceTop + 0.03f) - 0.003f;
     rail = std::max(rail, hill - 0.12f);
     d = std::min({d, posts, std::max(rail, -hill - 0.2f)});
-    for (const Mill& mill : mills) {
+    for (std::size_t m = 0; m < mills.size(); ++m) {
+        const Mill& mill = mills[m];
         float mx = mill.mx, base = mill.base;
         // The mill lies within 0.18 of its post and between its foot and its top blade; nothing
         // in it is nearer than that box, so when the box is no nearer than what is found already
-        // (or is far), the mill cannot change what is drawn.
-        float outside = std::max({std::fabs(p.x - mx) - 0.19f, base - 0.03f - p.y, p.y - (base + 0.52f)});
+        // (or is far), the mill cannot change what is drawn. Far across, it is not even looked at.
+        const float across = col.millAcross[m];
+        if (across >= far)
+            continue;
+        float outside = std::max({across, base - 0.03f - p.y, p.y - (base + 0.52f)});
         if (outside >= std::min(d, far))
             continue;
         float tower = sdSegment(p, {mx, base}, {mx, base + 0.32f}, 0.028f, 0.012f);
@@ -184,6 +210,31 @@ float sdMachine(Vec2 p, float w)
     return std::min({d, arm, wheel});
 }
 
+/// The fields as a silhouette: what silhouette() paints, with each column's share of the
+/// distance worked out once for the pixel and once for its neighbour towards the light.
+void paintFieldsSilhouette(Canvas& c, Color body, Color rim, float rimWidth)
+{
+    const Mills mills = millsFor(c.aspect());
+    const Vec2 toLight = Vec2{0.6f, 0.8f} * rimWidth;
+    thread_local std::vector<FieldColumn> here, lit;
+    here.resize(static_cast<std::size_t>(c.width()));
+    lit.resize(static_cast<std::size_t>(c.width()));
+    for (int x = 0; x < c.width(); ++x) {
+        const float px = c.columnX(x);
+        here[static_cast<std::size_t>(x)] = fieldColumn(px, mills);
+        lit[static_cast<std::size_t>(x)] = fieldColumn(px + toLight.x, mills);
+    }
+    const float far = c.pixel();
+    c.shade([&](Vec2 p, int x) {
+        float d = sdFields(p, here[static_cast<std::size_t>(x)], mills, far);
+        float inside = c.cover(d);
+        if (inside <= 0)
+            return Paint{};
+        float light = 1.0f - c.cover(sdFields(p + toLight, lit[static_cast<std::size_t>(x)], mills, far));
+        return paint(mix(body, rim, light * 0.9f), inside);
+    });
+}
+
 template <int Chapter>
 void paintSkyline(Canvas& c)
 {
@@ -191,16 +242,18 @@ void paintSkyline(Canvas& c)
     float w = c.aspect();
     Color haze = mix(s.horizon, kSilhouette, 0.55f);
     Color rim = mix(haze, s.glow, 0.35f);
-    const Mills mills = Chapter == 1 ? millsFor(w) : Mills{};
-    auto sd = [&](Vec2 p) {
-        switch (Chapter) {
-        case 1: return sdFields(p, mills, c.pixel());
-        case 2: return sdRoofs(p, w);
-        case 3: return sdWorks(p, w);
-        default: return sdMachine(p, w);
-        }
-    };
-    silhouette(c, sd, haze, rim, 0.01f);
+    if constexpr (Chapter == 1) {
+        paintFieldsSilhouette(c, haze, rim, 0.01f);
+    } else {
+        auto sd = [&](Vec2 p) {
+            switch (Chapter) {
+            case 2: return sdRoofs(p, w);
+            case 3: return sdWorks(p, w);
+            default: return sdMachine(p, w);
+            }
+        };
+        silhouette(c, sd, haze, rim, 0.01f);
+    }
     // Mist where the skyline meets the ground hides its foot.
     c.shade([&](Vec2 p) { return paint(s.horizon, std::clamp(1.0f - p.y * 5.0f, 0.0f, 1.0f) * 0.6f); });
 }

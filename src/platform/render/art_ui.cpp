@@ -377,25 +377,41 @@ void paintTitle(Canvas& c)
     const Vec2 shift{c.aspect() / 2 - k * kWidth / 2 + k * 0.07f, (1 - k) / 2};
     auto ring = [](Vec2 q, Vec2 centre, float r) { return std::fabs((q - centre).length() - r) - t / 2; };
     auto stem = [](Vec2 q, Vec2 a, Vec2 b) { return sdSegment(q, a, b, t / 2, t / 2); };
+    // Distances of a pixel or more are not drawn, so they only need to say so: a letter whose
+    // box (the stroke and a hair more) is no nearer than that, or than a letter found already,
+    // cannot change what is drawn and is skipped.
+    const float far = c.pixel() / k;
     silhouette(c, [&](Vec2 p) {
         const Vec2 q = (p - shift) / k;
+        float d = 1e9f;
+        auto near = [&](float x0, float y0, float x1, float y1) {
+            return std::max({x0 - q.x, q.x - x1, y0 - q.y, q.y - y1}) - t / 2 - 1e-4f < std::min(d, far);
+        };
         // g: a bowl with a stem that drops below the line into a hook
-        float d = ring(q, {0.3f, 0.5f}, 0.2f);
-        d = std::min(d, stem(q, {0.5f, 0.7f}, {0.5f, 0.14f}));
-        if (q.y < 0.14f)
-            d = std::min(d, ring(q, {0.3f, 0.14f}, 0.2f));
+        if (near(0.1f, -0.06f, 0.5f, 0.7f)) {
+            d = std::min(d, ring(q, {0.3f, 0.5f}, 0.2f));
+            d = std::min(d, stem(q, {0.5f, 0.7f}, {0.5f, 0.14f}));
+            if (q.y < 0.14f)
+                d = std::min(d, ring(q, {0.3f, 0.14f}, 0.2f));
+        }
         // l
-        d = std::min(d, stem(q, {0.74f, 0.3f}, {0.74f, 0.94f}));
+        if (near(0.74f, 0.3f, 0.74f, 0.94f))
+            d = std::min(d, stem(q, {0.74f, 0.3f}, {0.74f, 0.94f}));
         // o
-        d = std::min(d, ring(q, {1.18f, 0.5f}, 0.2f));
+        if (near(0.98f, 0.3f, 1.38f, 0.7f))
+            d = std::min(d, ring(q, {1.18f, 0.5f}, 0.2f));
         // a
-        d = std::min(d, ring(q, {1.68f, 0.5f}, 0.2f));
-        d = std::min(d, stem(q, {1.88f, 0.7f}, {1.88f, 0.3f}));
+        if (near(1.48f, 0.3f, 1.88f, 0.7f)) {
+            d = std::min(d, ring(q, {1.68f, 0.5f}, 0.2f));
+            d = std::min(d, stem(q, {1.88f, 0.7f}, {1.88f, 0.3f}));
+        }
         // m: three stems under two arches
-        for (float x : {2.08f, 2.32f, 2.56f})
-            d = std::min(d, stem(q, {x, 0.3f}, {x, 0.58f}));
-        if (q.y > 0.58f)
-            d = std::min({d, ring(q, {2.2f, 0.58f}, 0.12f), ring(q, {2.44f, 0.58f}, 0.12f)});
+        if (near(2.08f, 0.3f, 2.56f, 0.7f)) {
+            for (float x : {2.08f, 2.32f, 2.56f})
+                d = std::min(d, stem(q, {x, 0.3f}, {x, 0.58f}));
+            if (q.y > 0.58f)
+                d = std::min({d, ring(q, {2.2f, 0.58f}, 0.12f), ring(q, {2.44f, 0.58f}, 0.12f)});
+        }
         return d * k;
     }, kSilhouette, kWarmLight, 0.03f);
 }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gloam::art {
 
 Canvas::Canvas(int width, int height, float unitsWide, float unitsHigh, std::uint32_t seed, bool cleared)
@@ -68,7 +72,31 @@ void Canvas::toArgbRows(std::uint32_t* to) const
     const std::size_t w = static_cast<std::size_t>(width_);
     const Paint* from = data_ + static_cast<std::size_t>(rowBegin_ - heldBegin_) * w;
     const std::size_t count = static_cast<std::size_t>(rowEnd_ - rowBegin_) * w;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Two texels at a time, each texel's four channels side by side: the same rounding and
+    // clamping as byte() below (a channel at or below 0 is 0, at or above 255 is 255, else cut
+    // down), so the pictures come out the same to the bit.
+    static_assert(sizeof(Paint) == 4 * sizeof(float));
+    const __m128 k255 = _mm_set1_ps(255.0f), kHalf = _mm_set1_ps(0.5f), kZero = _mm_setzero_ps();
+    const __m128i kOne = _mm_set1_epi16(1);
+    auto channels = [&](const Paint& p) {
+        __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&p.r), k255), kHalf);
+        return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, kZero), k255));
+    };
+    for (; i + 2 <= count; i += 2) {
+        // r, g, b, a of both texels in 16-bit lanes.
+        __m128i c = _mm_packs_epi32(channels(from[i]), channels(from[i + 1]));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+        // Alpha this faint cannot be seen; calling it clear lets drawing skip it.
+        a = _mm_and_si128(a, _mm_cmpgt_epi16(a, kOne));
+        c = _mm_min_epi16(c, a);
+        // b, g, r, a: the texture's byte order.
+        c = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(c, c));
+    }
+#endif
+    for (; i < count; ++i) {
         const Paint& p = from[i];
         std::uint32_t a = byte(p.a);
         // Alpha this faint cannot be seen; calling it clear lets drawing skip it.
@@ -77,6 +105,27 @@ void Canvas::toArgbRows(std::uint32_t* to) const
         std::uint32_t r = std::min(byte(p.r), a), g = std::min(byte(p.g), a), b = std::min(byte(p.b), a);
         to[i] = (a << 24) | (r << 16) | (g << 8) | b;
     }
+}
+
+const NoiseCell& moveNoiseCell(NoiseCell& n, int ix, int iy, std::uint32_t seed)
+{
+    if (n.valid && n.seed == seed && n.iy == iy && n.ix + 1 == ix) {
+        n.a = n.b;
+        n.c = n.d;
+        n.b = hash2(ix + 1, iy, seed);
+        n.d = hash2(ix + 1, iy + 1, seed);
+        n.ix = ix;
+        return n;
+    }
+    n.ix = ix;
+    n.iy = iy;
+    n.seed = seed;
+    n.valid = true;
+    n.a = hash2(ix, iy, seed);
+    n.b = hash2(ix + 1, iy, seed);
+    n.c = hash2(ix, iy + 1, seed);
+    n.d = hash2(ix + 1, iy + 1, seed);
+    return n;
 }
 
 float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace gloam::art {
@@ -55,18 +56,26 @@ public:
     /// Soft coverage over `soft` art units.
     static float soft(float d, float soft) { return std::clamp(0.5f - d / soft, 0.0f, 1.0f); }
 
+    /// The art x of a column's pixel centres, as shade gives it.
+    float columnX(int x) const { return (static_cast<float>(x) + 0.5f) * pixel_; }
+
     /// Makes this canvas's rows clear.
     void clearRows();
 
     /// Calls f(p) at each pixel centre (art coordinates) and lays what it returns over the pixel.
+    /// A painter that works out once what a whole column shares takes f(p, column) instead.
     template <class F>
     void shade(F&& f)
     {
         for (int y = rowBegin_; y < rowEnd_; ++y) {
             float py = 1.0f - (static_cast<float>(y) + 0.5f) * pixel_;
             for (int x = 0; x < width_; ++x) {
-                Vec2 p{(static_cast<float>(x) + 0.5f) * pixel_, py};
-                Paint s = f(p);
+                Vec2 p{columnX(x), py};
+                Paint s;
+                if constexpr (std::is_invocable_v<F&, Vec2, int>)
+                    s = f(p, x);
+                else
+                    s = f(p);
                 Paint& d = at(x, y);
                 float k = 1 - s.a;
                 d = {s.r + d.r * k, s.g + d.g * k, s.b + d.b * k, s.a + d.a * k};
@@ -140,15 +149,62 @@ inline float hash2(int x, int y, std::uint32_t seed)
     return hash(static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu);
 }
 
+/// floor(v) as a float and as an int, without a call where the processor has no rounding
+/// instruction: a cut towards zero, one down for negative fractions (the same value wherever an
+/// int holds it).
+inline float floorToInt(float v, int& out)
+{
+    if (!(std::fabs(v) < 1e9f)) {
+        float f = std::floor(v);
+        out = static_cast<int>(f);
+        return f;
+    }
+    int i = static_cast<int>(v);
+    float f = static_cast<float>(i);
+    if (f > v) {
+        --i;
+        f -= 1.0f;
+    }
+    out = i;
+    return f;
+}
+
+/// The corners of the lattice cell a noise last looked up, per thread and by seed: neighbouring
+/// pixels mostly share a cell, so its four hashes are worked out once for many pixels, and a
+/// step into the next cell along x reuses the two corners the cells share.
+struct NoiseCell {
+    int ix = 0, iy = 0;
+    std::uint32_t seed = 0;
+    bool valid = false;
+    float a = 0, b = 0, c = 0, d = 0;
+};
+
+/// Makes n the cell at ix, iy of seed: a step along x from the cell before keeps two corners.
+const NoiseCell& moveNoiseCell(NoiseCell& n, int ix, int iy, std::uint32_t seed);
+
+inline NoiseCell& noiseCellSlot(std::uint32_t seed)
+{
+    thread_local NoiseCell cells[16];
+    return cells[seed & 15u];
+}
+
+[[gnu::always_inline]] inline const NoiseCell& noiseCell(int ix, int iy, std::uint32_t seed)
+{
+    NoiseCell& n = noiseCellSlot(seed);
+    if (n.ix == ix && n.iy == iy && n.seed == seed && n.valid)
+        return n;
+    return moveNoiseCell(n, ix, iy, seed);
+}
+
 inline float valueNoise(Vec2 p, std::uint32_t seed)
 {
-    float fx = std::floor(p.x), fy = std::floor(p.y);
-    int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    int ix = 0, iy = 0;
+    float fx = floorToInt(p.x, ix), fy = floorToInt(p.y, iy);
     float tx = p.x - fx, ty = p.y - fy;
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    float a = hash2(ix, iy, seed), b = hash2(ix + 1, iy, seed);
-    float c = hash2(ix, iy + 1, seed), d = hash2(ix + 1, iy + 1, seed);
+    const NoiseCell& n = noiseCell(ix, iy, seed);
+    float a = n.a, b = n.b, c = n.c, d = n.d;
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
