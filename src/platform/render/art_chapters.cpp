@@ -32,7 +32,9 @@ void paintSky(Canvas& c)
 {
     const Sky& s = kSkies[Chapter - 1];
     float w = c.aspect();
-    c.shade([&](Vec2 p) {
+    auto times = [](float v) { return v * 2.5f; };
+    PixelNoise blotches(c, times, times, c.seed() + 7, 4);
+    c.shade([&](Vec2 p, int x) {
         float up = std::clamp((p.y - s.glowAt) / (1.0f - s.glowAt), 0.0f, 1.0f);
         Color col = mix(s.horizon, s.zenith, std::sqrt(up));
         float dx = (p.x - w * 0.5f) / w;
@@ -41,7 +43,7 @@ void paintSky(Canvas& c)
         col = mix(col, s.glow, glow * 0.75f);
         float below = std::clamp((s.glowAt - p.y) * 2.5f, 0.0f, 1.0f);
         col = mix(col, s.horizon, below * 0.5f);
-        float blotch = fbm({p.x * 2.5f, p.y * 2.5f}, c.seed() + 7, 4) - 0.5f;
+        float blotch = blotches.fbm(p, x) - 0.5f;
         float k = 1.0f + blotch * 0.12f;
         return Paint{col.r * k, col.g * k, col.b * k, 1};
     });

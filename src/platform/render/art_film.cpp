@@ -12,14 +12,17 @@ namespace {
 void paintBackground(Canvas& c)
 {
     float w = c.aspect();
-    c.shade([&](Vec2 p) {
+    auto thrice = [](float v) { return v * 3.0f; };
+    PixelNoise blotches(c, thrice, thrice, c.seed() + 3, 4);
+    PixelNoise streaks(c, [](float v) { return v * 140.0f; }, [](float v) { return v * 0.5f; }, c.seed() + 11, 1);
+    c.shade([&](Vec2 p, int x) {
         Vec2 d{(p.x - w * 0.5f) / w, p.y - 0.64f};
         float r = std::sqrt(d.x * d.x * 1.6f + d.y * d.y);
         float light = std::clamp(1.0f - r * 1.35f, 0.0f, 1.0f);
         light = light * light * (3 - 2 * light);
         Color col = mix({0.17f, 0.155f, 0.135f, 1}, {0.64f, 0.60f, 0.52f, 1}, light);
-        float blotch = fbm({p.x * 3.0f, p.y * 3.0f}, c.seed() + 3, 4) - 0.5f;
-        float streak = valueNoise({p.x * 140.0f, p.y * 0.5f}, c.seed() + 11) - 0.5f;
+        float blotch = blotches.fbm(p, x) - 0.5f;
+        float streak = streaks.value(p, x) - 0.5f;
         float k = 1.0f + blotch * 0.16f + streak * 0.025f;
         return Paint{col.r * k, col.g * k, col.b * k, 1};
     });
@@ -27,9 +30,11 @@ void paintBackground(Canvas& c)
 
 void paintFog(Canvas& c)
 {
-    c.shade([&](Vec2 p) {
+    const float wide = std::max(c.aspect(), 0.1f);
+    PixelNoise drifts(c, [wide](float v) { return v * 2.2f / wide * 3.0f; }, [](float v) { return v * 3.0f; }, c.seed(), 4);
+    c.shade([&](Vec2 p, int x) {
         float base = std::clamp(1.0f - p.y * 1.1f, 0.0f, 1.0f);
-        float drift = fbm({p.x * 2.2f / std::max(c.aspect(), 0.1f) * 3.0f, p.y * 3.0f}, c.seed(), 4);
+        float drift = drifts.fbm(p, x);
         float a = base * (0.35f + 0.65f * drift) * 0.7f;
         return paint({0.72f, 0.70f, 0.65f, 1}, a);
     });

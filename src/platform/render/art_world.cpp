@@ -130,11 +130,15 @@ void paintGround(Canvas& c)
 {
     float w = c.aspect();
     float unit = 1.0f / std::max(c.unitsHigh(), 0.05f);
-    c.shade([&](Vec2 p) {
-        Vec2 world{p.x * c.unitsHigh(), p.y * c.unitsHigh()};
+    const float high = c.unitsHigh();
+    auto stonesAt = [high](float v) { return v * high * 3.0f; };
+    auto cracksAt = [high](float v) { return v * high * 5.0f; };
+    PixelNoise stoneNoise(c, stonesAt, stonesAt, c.seed(), 4);
+    PixelNoise crackNoise(c, cracksAt, cracksAt, c.seed() + 7, 1);
+    c.shade([&](Vec2 p, int x) {
         float depthFromTop = (1.0f - p.y) / unit;
-        float stones = fbm(world * 3.0f, c.seed(), 4);
-        float crack = std::fabs(valueNoise(world * 5.0f, c.seed() + 7) - 0.5f);
+        float stones = stoneNoise.fbm(p, x);
+        float crack = std::fabs(crackNoise.value(p, x) - 0.5f);
         Color col = mix(kShade, kSilhouette, 0.45f + 0.55f * std::clamp(depthFromTop * 1.2f, 0.0f, 1.0f));
         col = mix(col, kSilhouette, stones * 0.5f + (crack < 0.04f ? 0.3f : 0.0f));
         float rim = std::clamp(1.0f - depthFromTop / 0.05f, 0.0f, 1.0f);

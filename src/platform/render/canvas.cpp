@@ -130,13 +130,6 @@ const NoiseCell& moveNoiseCell(NoiseCell& n, int ix, int iy, std::uint32_t seed)
 
 float sdCircle(Vec2 p, Vec2 centre, float radius) { return (p - centre).length() - radius; }
 
-float sdBox(Vec2 p, Vec2 centre, Vec2 half, float radius)
-{
-    Vec2 d{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
-    Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
-    return outside.length() + std::min(std::max(d.x, d.y), 0.0f) - radius;
-}
-
 float sdSegment(Vec2 p, Vec2 a, Vec2 b, float ra, float rb)
 {
     Vec2 pa = p - a, ba = b - a;

@@ -122,8 +122,17 @@ private:
 
 // Signed distances (negative inside).
 float sdCircle(Vec2 p, Vec2 centre, float radius);
-/// Box with half extents and corner radius.
-float sdBox(Vec2 p, Vec2 centre, Vec2 half, float radius = 0);
+/// Box with half extents and corner radius. (Inline, as most pictures shade one at every pixel;
+/// inside the corners' reach the distance needs no root.)
+inline float sdBox(Vec2 p, Vec2 centre, Vec2 half, float radius = 0)
+{
+    Vec2 d{std::fabs(p.x - centre.x) - half.x + radius, std::fabs(p.y - centre.y) - half.y + radius};
+    const float inner = std::min(std::max(d.x, d.y), 0.0f);
+    if (!(d.x > 0) && !(d.y > 0))
+        return 0.0f + inner - radius;
+    Vec2 outside{std::max(d.x, 0.0f), std::max(d.y, 0.0f)};
+    return outside.length() + inner - radius;
+}
 /// Capsule along a segment with a radius that tapers from ra (at a) to rb (at b).
 float sdSegment(Vec2 p, Vec2 a, Vec2 b, float ra, float rb);
 float sdTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c);
@@ -219,6 +228,88 @@ inline float fbm(Vec2 p, std::uint32_t seed, int octaves = 4)
     }
     return sum / norm;
 }
+
+/// fbm and valueNoise at each pixel of a canvas, with what a column or a row shares worked out
+/// once: per octave, the lattice cell and the smoothed place in it along x for each column, and
+/// along y for the row in hand. The noise is taken at (mapX(p.x), mapY(p.y)), the same values
+/// to the bit as fbm or valueNoise there. For shade's f(p, column).
+template <class MapX, class MapY>
+class PixelNoise {
+public:
+    PixelNoise(const Canvas& c, MapX mapX, MapY mapY, std::uint32_t seed, int octaves)
+        : mapY_(mapY), seed_(seed), octaves_(std::clamp(octaves, 1, kMaxOctaves))
+    {
+        columns_.resize(static_cast<std::size_t>(c.width()) * static_cast<std::size_t>(octaves_));
+        for (int x = 0; x < c.width(); ++x) {
+            float v = mapX(c.columnX(x));
+            for (int i = 0; i < octaves_; ++i) {
+                columns_[static_cast<std::size_t>(x * octaves_ + i)] = along(v);
+                v = v * 2.03f;
+            }
+        }
+    }
+
+    /// fbm(p', seed, octaves) with p' = (mapX(p.x), mapY(p.y)), x being p's column.
+    float fbm(Vec2 p, int x)
+    {
+        row(p.y);
+        const Along* col = &columns_[static_cast<std::size_t>(x * octaves_)];
+        float sum = 0, amp = 0.5f, norm = 0;
+        for (int i = 0; i < octaves_; ++i) {
+            sum += at(col[i], rows_[i], seed_ + static_cast<std::uint32_t>(i) * 101u) * amp;
+            norm += amp;
+            amp *= 0.5f;
+        }
+        return sum / norm;
+    }
+    /// valueNoise(p', seed) with p' as for fbm.
+    float value(Vec2 p, int x)
+    {
+        row(p.y);
+        return at(columns_[static_cast<std::size_t>(x * octaves_)], rows_[0], seed_);
+    }
+
+private:
+    static constexpr int kMaxOctaves = 8;
+    struct Along {
+        int cell = 0;
+        float t = 0;
+    };
+    static Along along(float v)
+    {
+        Along a;
+        float f = floorToInt(v, a.cell);
+        float t = v - f;
+        a.t = t * t * (3 - 2 * t);
+        return a;
+    }
+    static float at(const Along& x, const Along& y, std::uint32_t seed)
+    {
+        const NoiseCell& n = noiseCell(x.cell, y.cell, seed);
+        float a = n.a, b = n.b, c = n.c, d = n.d, tx = x.t, ty = y.t;
+        return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+    }
+    void row(float py)
+    {
+        if (haveRow_ && py == rowAt_)
+            return;
+        haveRow_ = true;
+        rowAt_ = py;
+        float v = mapY_(py);
+        for (int i = 0; i < octaves_; ++i) {
+            rows_[i] = along(v);
+            v = v * 2.03f;
+        }
+    }
+
+    MapY mapY_;
+    std::uint32_t seed_;
+    int octaves_;
+    std::vector<Along> columns_;
+    Along rows_[kMaxOctaves];
+    bool haveRow_ = false;
+    float rowAt_ = 0;
+};
 
 inline Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
 

@@ -91,5 +91,31 @@ TEST(CanvasNoise, RememberedCellsGiveWhatTheCornersGive)
     }
 }
 
+TEST(CanvasNoise, PixelNoiseIsTheNoiseAtEachPixel)
+{
+    struct Case {
+        float sx, sy;
+        std::uint32_t seed;
+        int octaves;
+    };
+    // The skies' and the ground's scales, a stretched streak, negative places and many octaves.
+    const Case cases[] = {{2.5f, 2.5f, 7, 4}, {3.0f * 1.7f, 3.0f * 1.7f, 0x1234, 4}, {140.0f, 0.5f, 11, 1}, {-3.0f, 9.0f, 5, 3}, {1.0f, 1.0f, 3, 8}};
+    for (const Case& k : cases) {
+        Canvas c(37, 23, 1, 1, 0);
+        auto mapX = [&](float v) { return v * k.sx; };
+        auto mapY = [&](float v) { return v * k.sy; };
+        PixelNoise noise(c, mapX, mapY, k.seed, k.octaves);
+        int checked = 0;
+        c.shade([&](Vec2 p, int x) {
+            Vec2 q{mapX(p.x), mapY(p.y)};
+            EXPECT_EQ(noise.fbm(p, x), fbm(q, k.seed, k.octaves)) << k.sx << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(noise.value(p, x), valueNoise(q, k.seed)) << k.sx << " at " << p.x << ", " << p.y;
+            ++checked;
+            return Paint{};
+        });
+        EXPECT_EQ(checked, 37 * 23);
+    }
+}
+
 } // namespace
 } // namespace gloam::art
