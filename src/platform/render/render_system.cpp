@@ -251,22 +251,28 @@ struct RenderSystem::Impl {
         painter.setReach({1, 1}, {1, 1});
         sprites.sweep();
         paintPictures();
-        if (loading)
+        // A window that has shown nothing yet shows its first frame sooner instead: there the
+        // wait for the first picture counts, not what that frame costs.
+        if (loading && (!presenter || presented))
             rehearse(time);
     }
 
-    /// Draws the scene once as it stands, off screen and with nothing hidden beneath the opening
-    /// cover: the first frame then finds the pictures it shows, the list's storage and the
-    /// drawing code warm, instead of paying for them under a nearly black cover.
+    /// Draws the scene as it stands, off screen and with nothing hidden beneath the opening
+    /// cover, twice: the first pass settles the list's storage and what drawables build on their
+    /// first draw, the second leaves the pictures of the first view and the drawing code in the
+    /// caches. The first frame then costs what the next ones do, instead of twice as much under
+    /// a nearly black cover.
     void rehearse(float time)
     {
-        list.reset();
-        drawing = true;
-        drawWorld(Camera::main(*engine), time);
-        drawUi(time);
-        drawing = false;
-        rasterise(false);
-        compact();
+        for (int pass = 0; pass < 2; ++pass) {
+            list.reset();
+            drawing = true;
+            drawWorld(Camera::main(*engine), time);
+            drawUi(time);
+            drawing = false;
+            rasterise(false);
+            compact();
+        }
         list.reset();
         stats = {};
         target.stats() = {};
