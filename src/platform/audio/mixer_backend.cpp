@@ -134,6 +134,10 @@ private:
             c.data.resize(static_cast<std::size_t>(cvt.len_cvt));
         }
         c.chunk = mix.QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+        // The chunk holds the sound from now on, in the device's own format; the clip's floats
+        // would be a second copy of every sound (a tune's are megabytes).
+        if (c.chunk)
+            clip.releaseSamples();
         return c.chunk;
     }
 

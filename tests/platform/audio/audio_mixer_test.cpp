@@ -77,8 +77,12 @@ TEST(AudioMixer, PlaysStopsAndSetsLevelsOnTheMixerChannels)
         {"name": "Player", "components": [{"type": "AudioSource"}]}]})");
     AudioSource& motor = *e.scene().find("Elevator")->getComponent<AudioSource>();
     AudioSource& player = *e.scene().find("Player")->getComponent<AudioSource>();
-    player.playOneShot(AudioLibrary::shared().get("footstep-wood"), 0.5f);
+    AudioClip* step = AudioLibrary::shared().get("footstep-wood");
+    const std::size_t stepFrames = step->frames();
+    player.playOneShot(step, 0.5f);
     EXPECT_EQ(audio.activeVoices(), 2);
+    EXPECT_TRUE(step->samples().empty()) << "the mixer's chunk is the one copy of a sound it plays";
+    EXPECT_EQ(step->frames(), stepFrames) << "and the clip keeps its length for the frame clock";
     motor.setVolume(0.25f);
     e.frames(5);
     EXPECT_TRUE(motor.isPlaying());
