@@ -6,7 +6,6 @@
 #include "platform/ui/ui_box_collider.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_label.h"
-#include "platform/ui/ui_root.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/ui_system.h"
 
@@ -33,15 +32,6 @@ std::vector<ServiceCard*>& openCards()
 {
     static std::vector<ServiceCard*> cards;
     return cards;
-}
-
-Vec2 viewSize(Engine& engine)
-{
-    const UISystem* ui = engine.system<UISystem>();
-    const float height = static_cast<float>(ui ? ui->activeHeight() : UIRoot::kDefaultActiveHeight);
-    const Screen& screen = engine.screen();
-    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 16.0f / 9.0f;
-    return {height * aspect, height};
 }
 
 GameObject& part(GameObject& card, const std::string& name)
@@ -167,7 +157,7 @@ void ServiceCard::build()
 // From the view's real size, again whenever the window changes.
 void ServiceCard::layout()
 {
-    const Vec2 view = viewSize(engine());
+    const Vec2 view = uiViewSize(engine());
     viewWidth_ = view.x;
     viewHeight_ = view.y;
     const Vec2 panelSize = spec_.fullScreen ? view : Vec2{std::min(kPanelWidth, view.x - 40), kPanelHeight};
@@ -264,7 +254,7 @@ void ServiceCard::update()
 {
     if (closed_)
         return;
-    const Vec2 view = viewSize(engine());
+    const Vec2 view = uiViewSize(engine());
     if (view.x != viewWidth_ || view.y != viewHeight_)
         layout();
     if (top() == this && (!spec_.buttons.empty() || spec_.tapCloses)) {

@@ -4,7 +4,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/ui/ui_label.h"
-#include "platform/ui/ui_root.h"
 #include "platform/ui/ui_sprite.h"
 #include "platform/ui/ui_system.h"
 
@@ -23,15 +22,6 @@ constexpr float kBelowTheTop = 130;
 constexpr float kCharacterWidth = 0.55f;
 
 UINotice* g_current = nullptr;
-
-Vec2 viewSize(Engine& engine)
-{
-    const UISystem* ui = engine.system<UISystem>();
-    const float height = static_cast<float>(ui ? ui->activeHeight() : UIRoot::kDefaultActiveHeight);
-    const Screen& screen = engine.screen();
-    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 16.0f / 9.0f;
-    return {height * aspect, height};
-}
 
 } // namespace
 
@@ -74,7 +64,7 @@ void UINotice::setText(std::string_view text)
 // From the view's real size, again whenever the window changes.
 void UINotice::layout()
 {
-    const Vec2 view = viewSize(engine());
+    const Vec2 view = uiViewSize(engine());
     viewWidth_ = view.x;
     viewHeight_ = view.y;
     // The text's own length in characters; UTF-8 continuation bytes do not count.
@@ -105,7 +95,7 @@ void UINotice::update()
         scene().destroy(gameObject());
         return;
     }
-    const Vec2 view = viewSize(engine());
+    const Vec2 view = uiViewSize(engine());
     const Screen& screen = engine().screen();
     const std::array<int, 4> safe {screen.safeLeft, screen.safeTop, screen.safeRight, screen.safeBottom};
     if (view.x != viewWidth_ || view.y != viewHeight_ || safe != safe_)

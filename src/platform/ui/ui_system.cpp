@@ -47,6 +47,15 @@ UISystem::UISystem(Engine& engine) : engine_(&engine)
 
 int UISystem::activeHeight() const { return roots_.empty() ? UIRoot::kDefaultActiveHeight : roots_.front()->activeHeight(); }
 
+Vec2 uiViewSize(Engine& engine)
+{
+    const UISystem* ui = engine.system<UISystem>();
+    const float height = static_cast<float>(ui ? ui->activeHeight() : UIRoot::kDefaultActiveHeight);
+    const Screen& screen = engine.screen();
+    const float aspect = screen.height > 0 ? static_cast<float>(screen.width) / static_cast<float>(screen.height) : 16.0f / 9.0f;
+    return {height * aspect, height};
+}
+
 Vec2 UISystem::screenToUi(Vec2 pixels) const
 {
     const Screen& s = engine_->screen();

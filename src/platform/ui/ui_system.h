@@ -83,4 +83,8 @@ private:
     float dragThreshold_ = 16;
 };
 
+/// The whole view in UI units: the active height (the default one without a UI system) and the
+/// width the screen's shape gives it (16:9 before the screen has a size).
+Vec2 uiViewSize(Engine& engine);
+
 } // namespace gloam
