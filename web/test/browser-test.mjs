@@ -12,18 +12,13 @@
 //        --desktop-show FILE --out DIR --site DIR --stamp FILE --float-table FILE --icons yes|no
 // The figures (load to first frame, frame time at 1280x720) are printed as "figure:" lines, for
 // the scenes in $GLOAM_WEB_FIGURE_SCENES.
-import { createRequire } from "module";
 import fs from "fs";
 import path from "path";
+import { chromiumFrom, readOptions, servedAt } from "./page-runs.mjs";
 
-const options = {};
-for (let i = 2; i < process.argv.length; ++i) {
-    const a = process.argv[i];
-    if (a.startsWith("--")) options[a.slice(2)] = process.argv[++i];
-    else options.url = a;
-}
-const require = createRequire(path.join(path.resolve(options.modules), "/"));
-const { chromium } = require("playwright-core");
+const options = readOptions();
+const chromium = chromiumFrom(options);
+const { base } = servedAt(options);
 
 let passed = 0;
 let failed = 0;
@@ -37,7 +32,6 @@ function check(what, ok, detail) {
     }
 }
 
-const base = options.url.replace(/\/?$/, "/");
 const out = options.out;
 fs.mkdirSync(out, { recursive: true });
 

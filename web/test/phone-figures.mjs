@@ -11,22 +11,14 @@
 //        [--desktop BINARY] [--json FILE]
 // With --desktop each live run's summary is also compared with the desktop's headless one;
 // $GLOAM_CHROMIUM_FLAGS adds flags for the browser (--js-flags=--no-liftoff, say).
-import { createRequire } from "module";
-import { execFile } from "child_process";
 import fs from "fs";
 import os from "os";
 import path from "path";
+import { chromiumFrom, desktopSummary, readOptions, servedAt } from "./page-runs.mjs";
 
-const options = {};
-for (let i = 2; i < process.argv.length; ++i) {
-    const a = process.argv[i];
-    if (a.startsWith("--")) options[a.slice(2)] = process.argv[++i];
-    else options.url = a;
-}
-const require = createRequire(path.join(path.resolve(options.modules), "/"));
-const { chromium } = require("playwright-core");
-const base = options.url.replace(/\/?$/, "/");
-const mounted = options.mounted.replace(/^\/?/, "").replace(/\/?$/, "/");
+const options = readOptions();
+const chromium = chromiumFrom(options);
+const { base, mounted } = servedAt(options);
 const rate = Number(options.rate || 4);
 const [cssWidth, cssHeight] = (options.size || "844x390").split("x").map(Number);
 const scale = Number(options.scale || 3);
@@ -35,18 +27,6 @@ const MiB = 1024 * 1024;
 const names = (options.only ? options.only.split(",") : fs.readdirSync(options.solutions)
     .filter((f) => /^\d-\d\.replay\.json$/.test(f))
     .map((f) => f.slice(0, -".replay.json".length))).sort();
-
-function desktopSummary(name, scene) {
-    const prefs = fs.mkdtempSync(path.join(os.tmpdir(), "gloam-phone-"));
-    const args = ["--headless", "--scene", scene, "--replay", path.join(options.solutions, name + ".replay.json"), "--prefs-dir", prefs];
-    return new Promise((resolve) => {
-        execFile(options.desktop, args, { maxBuffer: 1 << 24 }, (error, stdout) => {
-            fs.rmSync(prefs, { recursive: true, force: true });
-            const line = stdout.split("\n").find((l) => l.startsWith("{\"first_scene\""));
-            resolve(line ? JSON.parse(line) : null);
-        });
-    });
-}
 
 const median = (values) => {
     if (!values.length) return NaN;
@@ -140,7 +120,7 @@ try {
             continue;
         }
         if (options.desktop) {
-            const desk = await desktopSummary(name, r.summary ? r.summary.first_scene : name);
+            const desk = (await desktopSummary(options, { name, scene: r.summary ? r.summary.first_scene : name })).summary;
             const same = desk && r.summary && ["last_scene", "cleared", "lives_left", "frames"].every((k) => JSON.stringify(desk[k]) === JSON.stringify(r.summary[k]));
             r.same = same ? "same" : `differs (desktop ${desk && desk.cleared ? "cleared" : "not cleared"}, page ${r.summary && r.summary.cleared ? "cleared" : "not cleared"})`;
         }

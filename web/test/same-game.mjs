@@ -4,22 +4,13 @@
 //   node same-game.mjs URL --chromium PATH --modules DIR --desktop BINARY --solutions DIR
 //        --mounted PATH [--only NAME,NAME] [--parallel N]
 // URL serves the page; the solutions folder is served under URL + PATH.
-import { createRequire } from "module";
-import { execFile } from "child_process";
 import fs from "fs";
-import os from "os";
 import path from "path";
+import { chromiumFrom, desktopSummary, readOptions, servedAt } from "./page-runs.mjs";
 
-const options = {};
-for (let i = 2; i < process.argv.length; ++i) {
-    const a = process.argv[i];
-    if (a.startsWith("--")) options[a.slice(2)] = process.argv[++i];
-    else options.url = a;
-}
-const require = createRequire(path.join(path.resolve(options.modules), "/"));
-const { chromium } = require("playwright-core");
-const base = options.url.replace(/\/?$/, "/");
-const mounted = options.mounted.replace(/^\/?/, "").replace(/\/?$/, "/");
+const options = readOptions();
+const chromium = chromiumFrom(options);
+const { base, mounted } = servedAt(options);
 
 /// What the e2e test passes for a replay: its scene, its frames, the objects its plan watches.
 function runFor(name) {
@@ -30,21 +21,6 @@ function runFor(name) {
     for (const key of Object.keys(plan.expect || {}))
         if (key.startsWith("object:")) watch.push(key.slice(7, key.lastIndexOf(".")));
     return { name, scene: plan.scene, frames: replay.frames, watch };
-}
-
-function desktopSummary(run) {
-    const prefs = fs.mkdtempSync(path.join(os.tmpdir(), "gloam-same-"));
-    const args = ["--headless", "--scene", run.scene, "--replay", path.join(options.solutions, run.name + ".replay.json"),
-        "--prefs-dir", prefs];
-    if (run.frames) args.push("--frames", String(run.frames));
-    for (const w of run.watch) args.push("--watch", w);
-    return new Promise((resolve) => {
-        execFile(options.desktop, args, { maxBuffer: 1 << 24 }, (error, stdout, stderr) => {
-            fs.rmSync(prefs, { recursive: true, force: true });
-            const line = stdout.split("\n").find((l) => l.startsWith("{\"first_scene\""));
-            resolve(line ? { summary: JSON.parse(line) } : { error: `desktop: ${stderr || error}` });
-        });
-    });
 }
 
 async function browserSummary(context, run) {
@@ -90,7 +66,7 @@ const queue = names.map(runFor);
 async function worker() {
     for (let run = queue.shift(); run; run = queue.shift()) {
         const started = Date.now();
-        const [desk, web] = await Promise.all([desktopSummary(run), browserSummary(context, run).catch((e) => ({ error: String(e) }))]);
+        const [desk, web] = await Promise.all([desktopSummary(options, run), browserSummary(context, run).catch((e) => ({ error: String(e) }))]);
         let verdict;
         if (desk.error || web.error) verdict = `FAILED: ${desk.error || web.error}`;
         else {
