@@ -5,6 +5,7 @@
 #include "platform/anim/animation.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/e2e_cases.h"
 
 #include <string>
 
@@ -57,13 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, HandHint,
                                            HintRow{"beyond the hand's reach", 1.5f, true, false, false},
                                            HintRow{"facing away", 1.72f, false, false, false},
                                            HintRow{"holding it already", 1.72f, true, true, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+                         [](const auto& info) { return testName(info.param.name); });
 
 TEST_F(StageTest, TheJumpShowsBesideAPresserOnlyWhileItsHeadIsDown)
 {

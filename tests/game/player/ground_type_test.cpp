@@ -2,6 +2,7 @@
 #include "player_fixture.h"
 
 #include "platform/core/log.h"
+#include "support/e2e_cases.h"
 
 namespace gloam::test {
 namespace {
@@ -49,13 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Player, GroundTypeByRay,
         Underfoot{"one in reach is enough", "Untagged", 0, "WATER", -0.5f, 0.1f, Ground::LAND},
         Underfoot{"neither in reach keeps it", "WATER", 0, "ELEVATOR", 0, 0.2f, Ground::WOOD},
         Underfoot{"one ray finding nothing keeps it", "WATER", 0, "", 0, 0, Ground::WOOD}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return n;
-    });
+    [](const auto& info) { return testName(info.param.name); });
 
 } // namespace
 } // namespace gloam::test
